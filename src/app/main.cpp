@@ -1,0 +1,6 @@
+#include "engine/services/Log.h"
+
+int main() {
+    engine::Log::info("carwash");
+    return 0;
+}
