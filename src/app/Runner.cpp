@@ -24,8 +24,8 @@ void configure(const Options& o, engine::Engine& engine) {
     if (!o.assets_dir.empty()) {
         engine::Paths::set_assets_dir(o.assets_dir);
     }
-    if (!o.language.empty()) {
-        engine::Application::set_system_language(o.language);
+    if (!o.language.empty() && !engine::Application::set_system_language(o.language)) {
+        engine::Log::warning("--language " + o.language + " names no language; the system's language is used");
     }
     engine::Application::set_headless(o.headless);
     auto data = engine::Paths::data_dir();

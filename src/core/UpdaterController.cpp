@@ -53,7 +53,7 @@ void UpdaterController::Pass(F&& tick) {
             continue;
         }
         engine::GameObject* obj = entry.item->Obj();
-        if (!obj || !obj->alive() || !obj->active_in_hierarchy()) {
+        if (!obj || !obj->alive() || obj->destroy_requested() || !obj->active_in_hierarchy()) {
             continue;
         }
         tick(*entry.item);

@@ -1,5 +1,7 @@
 #include "engine/services/Application.h"
 
+#include "engine/services/SystemLanguage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -17,36 +19,23 @@ namespace {
 bool development = CARWASH_DEVELOPMENT != 0;
 bool headless = false;
 bool quitting = false;
-std::string language_override;
 
-std::string language_from_environment() {
-    // POSIX precedence: LC_ALL, then LC_MESSAGES, then LANG; LANGUAGE's first entry last.
-    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
-    for (const char* name : names) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) {
-            continue;
-        }
-        std::string v(value);
-        if (std::string_view(name) == "LANGUAGE") {
-            v = v.substr(0, v.find(':'));
-        }
-        if (v == "C" || v == "POSIX" || v.rfind("C.", 0) == 0) {
-            return "EN";
-        }
-        std::string code = v.substr(0, 2);
-        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
-        if (code == "ZH") {
-            return "CN";
-        }
-        if (code == "JA") {
-            return "JP";
-        }
-        if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) && std::isalpha(static_cast<unsigned char>(code[1]))) {
-            return code;
-        }
+std::string code_of(Language language) {
+    switch (language) {
+    case Language::English: return "EN";
+    case Language::Russian: return "RU";
+    case Language::ChineseSimplified:
+    case Language::ChineseTraditional: return "CN";
+    case Language::Japanese: return "JP";
+    case Language::German: return "DE";
+    case Language::Portuguese: return "PT";
+    case Language::Korean: return "KO";
+    case Language::French: return "FR";
+    case Language::Spanish: return "ES";
+    case Language::Italian: return "IT";
+    case Language::Ukrainian: return "UK";
+    default: return "EN";
     }
-    return "EN";
 }
 } // namespace
 
@@ -56,14 +45,9 @@ bool Application::is_development_build() { return development; }
 void Application::set_development_build(bool d) { development = d; }
 std::string Application::version() { return CARWASH_VERSION; }
 
-std::string Application::system_language() {
-    return language_override.empty() ? language_from_environment() : language_override;
-}
+std::string Application::system_language() { return code_of(SystemLanguage::current()); }
 
-void Application::set_system_language(std::string code) {
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
-    language_override = std::move(code);
-}
+bool Application::set_system_language(std::string_view code) { return SystemLanguage::set_override(code); }
 
 bool Application::is_headless() { return headless; }
 void Application::set_headless(bool h) { headless = h; }

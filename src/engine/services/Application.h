@@ -6,6 +6,7 @@
 // release behaviour and must restore it (ScopedReleaseBuild does).
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,9 +16,11 @@ public:
     static void set_development_build(bool development);
     [[nodiscard]] static std::string version();
 
-    // Two-letter code of the device language ("EN", "RU", ...), from the environment or a flag.
+    // Two-letter code of the device language ("EN", "RU", "CN", "JP", "DE", "PT", ...), from the
+    // environment or the --language flag (see SystemLanguage).
     [[nodiscard]] static std::string system_language();
-    static void set_system_language(std::string code);
+    // Returns false (and logs) for a code that names no language.
+    static bool set_system_language(std::string_view code);
 
     // -1 never sleeps, as phones take it.
     static int sleep_timeout;
