@@ -55,7 +55,7 @@ public:
         }
         void operator++(int) { ++*this; }
 
-        friend bool operator==(const Iterator& it, const Sentinel& end) { return it._current == end._end; }
+        friend bool operator==(const Iterator& it, const Sentinel& end) { return it._current == end.Base(); }
 
     private:
         std::ranges::iterator_t<V> _current{};
@@ -67,8 +67,9 @@ public:
         Sentinel() = default;
         explicit Sentinel(std::ranges::sentinel_t<V> end) : _end(std::move(end)) {}
 
+        [[nodiscard]] const std::ranges::sentinel_t<V>& Base() const { return _end; }
+
     private:
-        friend class Iterator;
         std::ranges::sentinel_t<V> _end{};
     };
 
