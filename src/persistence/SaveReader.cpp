@@ -45,13 +45,16 @@ std::string Describe(const Json& value) {
     case Json::value_t::number_float: {
         const double d = value.get<double>();
         return std::isfinite(d) && std::fabs(d) <= FLT_MAX ? Utilities::StringParser::ShortestFloat(static_cast<float>(d))
-                                                            : std::string("a number beyond every range");
+                                                            : value.dump();
     }
     default: return "a value of another kind";
     }
 }
 
 enum class Got { Absent, Value, Bad };
+
+constexpr const char* Keep = "keeping the new record's value";
+constexpr const char* Drop = "entry dropped";
 
 } // namespace
 
@@ -65,16 +68,17 @@ public:
         engine::Log::warning(_owner._source + ": field " + path + ": " + what);
     }
 
-    void WrongType(const std::string& path, const char* expected, const Json& found) {
-        Note(path, std::string("expected ") + expected + ", found " + Describe(found) + "; keeping the new record's value");
+    void WrongType(const std::string& path, const char* expected, const Json& found, const char* consequence = Keep) {
+        Note(path, std::string("expected ") + expected + ", found " + Describe(found) + "; " + consequence);
     }
 
     // An integer within [low, high], read as an integer only.
-    Got Integer(const Json& value, const std::string& path, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    Got Integer(const Json& value, const std::string& path, std::int64_t low, std::int64_t high, std::int64_t& out,
+                const char* consequence = Keep) {
         if (value.is_number_unsigned()) {
             const std::uint64_t u = value.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(high)) {
-                Note(path, Describe(value) + " is beyond the range of the field; keeping the new record's value");
+                Note(path, Describe(value) + " is beyond the range of the field; " + consequence);
                 return Got::Bad;
             }
             out = static_cast<std::int64_t>(u);
@@ -83,13 +87,13 @@ public:
         if (value.is_number_integer()) {
             const std::int64_t i = value.get<std::int64_t>();
             if (i < low || i > high) {
-                Note(path, Describe(value) + " is beyond the range of the field; keeping the new record's value");
+                Note(path, Describe(value) + " is beyond the range of the field; " + consequence);
                 return Got::Bad;
             }
             out = i;
             return Got::Value;
         }
-        WrongType(path, "an integer", value);
+        WrongType(path, "an integer", value, consequence);
         return Got::Bad;
     }
 
@@ -228,7 +232,7 @@ public:
     // and so are repeats when unique.
     template <class E>
     void EnumList(const Json& object, std::string_view key, const std::string& path, bool (*valid)(std::int64_t),
-                  bool unique, std::vector<E>& out) {
+                  bool unique, std::vector<E>& out, const char* invalidWhy = "names no value of its kind") {
         const Json* array = Array(object, key, path);
         if (array == nullptr) {
             return;
@@ -239,12 +243,11 @@ public:
             const std::string at = Element(path, i);
             std::int64_t value = 0;
             if (Integer((*array)[i], at, std::numeric_limits<std::int32_t>::min(),
-                        std::numeric_limits<std::int32_t>::max(), value) != Got::Value) {
-                Note(at, "entry dropped");
+                        std::numeric_limits<std::int32_t>::max(), value, Drop) != Got::Value) {
                 continue;
             }
             if (!valid(value)) {
-                Note(at, std::to_string(value) + " names no value of its kind; entry dropped");
+                Note(at, std::to_string(value) + " " + invalidWhy + "; entry dropped");
                 continue;
             }
             if (unique && !seen.insert(value).second) {
@@ -258,7 +261,7 @@ public:
 
     // A list of indexes: entries below 0 or repeated (when unique) are dropped.
     void IndexList(const Json& object, std::string_view key, const std::string& path, bool unique, std::vector<int>& out) {
-        EnumList<int>(object, key, path, [](std::int64_t v) { return v >= 0; }, unique, out);
+        EnumList<int>(object, key, path, [](std::int64_t v) { return v >= 0; }, unique, out, "is below 0");
     }
 
     // A list of records. read fills a new record from an element and returns false to drop it.
@@ -273,8 +276,7 @@ public:
             const std::string at = Element(path, i);
             const Json& element = (*array)[i];
             if (!element.is_object()) {
-                WrongType(at, "an object", element);
-                Note(at, "entry dropped");
+                WrongType(at, "an object", element, Drop);
                 continue;
             }
             T record;
