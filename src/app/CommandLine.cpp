@@ -63,6 +63,10 @@ ParseResult parse(const std::vector<std::string>& args) {
             auto* v = value("a language code such as EN or RU");
             if (!v) return r;
             o.language = *v;
+        } else if (a == "--analytics-status") {
+            auto* v = value("a status name such as Available");
+            if (!v) return r;
+            o.analytics_status = *v;
         } else if (a == "--seed") {
             auto* v = value("a number");
             if (!v) return r;
@@ -97,6 +101,7 @@ std::string usage(const std::string& program) {
            "  --data-dir DIR      keep the save and settings in DIR instead of the user's data folder\n"
            "  --assets-dir DIR    read the game's assets from DIR\n"
            "  --language XX       play in this language (EN, RU, CN, JP, DE, PT) instead of the system's\n"
+           "  --analytics-status S  make the analytics check answer S (default Available)\n"
            "  --seed N            seed the game's random choices\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --help              show this text\n";

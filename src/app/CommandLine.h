@@ -18,6 +18,8 @@ struct Options {
     std::string data_dir;
     std::string assets_dir;
     std::string language;
+    // What the local analytics service's dependency check answers.
+    std::string analytics_status = "Available";
     std::optional<unsigned> seed;
     int width = 540;
     int height = 960;

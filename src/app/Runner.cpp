@@ -30,6 +30,7 @@ void configure(const Options& o, engine::Engine& engine) {
     engine::Application::set_headless(o.headless);
     auto data = engine::Paths::data_dir();
     engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
+    engine.set_analytics(std::make_unique<engine::LocalAnalytics>(data / "analytics_events.jsonl", o.analytics_status));
     if (o.headless) {
         engine.set_haptics(std::make_unique<engine::RecordingHaptics>());
     } else {

@@ -1,9 +1,13 @@
 #include "core/ManagersCreator.h"
 
+#include "analytics/FirebaseAnalytics.h"
 #include "core/GameManager.h"
 #include "engine/app/Engine.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
+#include "engine/services/Paths.h"
+#include "localization/ZephTextSource.h"
+#include "persistence/DataManager.h"
 
 namespace Common::BaseLogic {
 
@@ -15,6 +19,18 @@ void ManagersCreator::Boot() {
     }
     _booted = true;
     engine::Log::info("Boot: creating the managers");
+
+    std::optional<Data::DefaultProfile> profile;
+    if (!defaultProfile.empty()) {
+        auto path = engine::Paths::assets_dir() / "profiles" / (defaultProfile + ".json");
+        auto loaded = Data::DefaultProfile::Load(path.string());
+        if (loaded.ok) {
+            profile = std::move(loaded.profile);
+        } // a failed read is logged by the loader; a new player then starts from a new record
+    }
+    const std::string language = ZephTools::ZephLocalizationManager::Instance().language();
+    Data::DataManager::Instance().Init(profileName, clearProfile, std::move(profile), language);
+
     auto config = RuntimeConsoleConfig::Load("RuntimeConsoleConfig");
     GameManager::Instance().Init(isDebug, isFakeShop, curStateGame, musicAudioClip, musicValue, config);
 
@@ -25,6 +41,10 @@ void ManagersCreator::Boot() {
 
     bool logs = !config || !config->DisableLogs;
     engine::Log::set_enabled(logs);
+
+    if (isNeedAnalytics) {
+        (void)FirebaseAnalytics::Instance();
+    }
 }
 
 } // namespace Common::BaseLogic

@@ -3,6 +3,11 @@
 #include "engine/services/Application.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+#include "analytics/FirebaseAnalytics.h"
+#include "persistence/DataManager.h"
+
+#include <filesystem>
 
 using namespace Common::BaseLogic;
 
@@ -72,6 +77,7 @@ protected:
         eng().scenes().load_first(Scenes::FirstScene());
     }
     std::string scene() { return eng().scenes().active_scene().name; }
+    test_support::ScopedDataDir data;
 };
 
 TEST_F(GameRoutes, BootReachesTheWashGameAndStartsItsGame) {
@@ -79,6 +85,31 @@ TEST_F(GameRoutes, BootReachesTheWashGameAndStartsItsGame) {
     ASSERT_TRUE(step_until([&] { return log.contains("game_universal: StartGame"); }, 120));
     EXPECT_EQ(log.count("IGame object not found"), 1) << "the loading scene has no game, said once";
     EXPECT_EQ(GameManager::Instance().CurrentTypeGame(), TypeGameEnum::Default);
+}
+
+TEST_F(GameRoutes, BootMakesTheDataManagerWithTheDefaultProfileAndTheAnalyticsSender) {
+    ASSERT_TRUE(step_until([&] { return scene() == "game_universal"; }, 120));
+    ASSERT_TRUE(Data::DataManager::IsAwake());
+    auto& dm = Data::DataManager::Instance();
+    EXPECT_TRUE(dm.Loaded());
+    EXPECT_TRUE(std::filesystem::exists(dm.SavePath())) << "a new player's save is written at once";
+    EXPECT_EQ(dm.SavePath().filename(), "MainProfile.json");
+    EXPECT_TRUE(FirebaseAnalytics::IsAwake());
+}
+
+TEST(Boot, WithoutAnalyticsNoSenderIsMade) {
+    engine::Engine eng;
+    test_support::ScopedDataDir data;
+    {
+        engine::WorldBatch batch(eng.world());
+        auto* creator = engine::GameObject::create("ManagersCreator")->add_component<ManagersCreator>();
+        creator->isNeedAnalytics = false;
+        creator->defaultProfile = "NoSuchProfile";
+    }
+    eng.tick(1.0f / 60.0f);
+    EXPECT_FALSE(FirebaseAnalytics::IsAwake());
+    ASSERT_TRUE(Data::DataManager::IsAwake()) << "a missing default profile asset doesn't stop the boot";
+    EXPECT_TRUE(Data::DataManager::Instance().Loaded());
 }
 
 TEST_F(GameRoutes, MetaLoadsSetTypeAndStateThenReturnToTheWashGame) {

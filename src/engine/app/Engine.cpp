@@ -16,6 +16,7 @@ Engine::Engine()
       scenes_(std::make_unique<SceneManager>(*world_)),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      analytics_(std::make_unique<LocalAnalytics>()),
       previous_(current_engine) {
     current_engine = this;
 }

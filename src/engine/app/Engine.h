@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Settings.h"
 #include "engine/time/Time.h"
@@ -43,10 +44,12 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] Settings& settings() { return *settings_; }
     [[nodiscard]] Haptics& haptics() { return *haptics_; }
+    [[nodiscard]] Analytics& analytics() { return *analytics_; }
 
     // Replaces a service (backends in main; test doubles in tests).
     void set_settings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
     void set_haptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+    void set_analytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
 
     // Adds a call to a phase of every frame; returns an id for remove_hook(). Hooks of a phase
     // run in the order they were added.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Analytics> analytics_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int next_hook_ = 1;
     double fixed_accumulator_ = 0.0;

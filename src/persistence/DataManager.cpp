@@ -1,0 +1,539 @@
+#include "persistence/DataManager.h"
+
+#include "ads/AdsStaticData.h"
+#include "core/GameSound.h"
+#include "engine/app/Engine.h"
+#include "engine/async/Scheduler.h"
+#include "engine/services/Application.h"
+#include "engine/services/Files.h"
+#include "engine/services/Log.h"
+#include "engine/services/Paths.h"
+#include "localization/ZephTextSource.h"
+#include "persistence/SaveSerializer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Common::BaseLogic::Data {
+
+namespace {
+template <class T>
+bool contains(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+TypeLanguageEnum language_of(const std::string& code) {
+    return code == "RU" ? TypeLanguageEnum::Russian : TypeLanguageEnum::English;
+}
+} // namespace
+
+// [SECTION] set-up and file
+
+void DataManager::awake() { engine::dont_destroy_on_load(&game_object()); }
+
+void DataManager::start() {
+    if (_clearProfileOnStart) {
+        Clear();
+    } else {
+        Load();
+    }
+}
+
+void DataManager::on_application_quit() {
+    // A change still waiting for its deferred write is written now, so quitting loses nothing.
+    if (_dataDirty) {
+        if (_pendingWrite != 0 && engine::Scheduler::has_current()) {
+            engine::Scheduler::current().cancel_delayed(_pendingWrite);
+        }
+        _pendingWrite = 0;
+        Save();
+        _dataDirty = false;
+    }
+    Singleton<DataManager>::on_application_quit();
+}
+
+void DataManager::Init(const std::string& profileName, bool clearProfileOnStart, std::optional<DefaultProfile> defaultProfile,
+                       const std::string& instanceLanguage) {
+    _profileName = profileName;
+    _clearProfileOnStart = clearProfileOnStart;
+    _defaultProfile = std::move(defaultProfile);
+    // Without a default profile there is nothing to set here; a new GameData made later takes
+    // the device language instead (see Clear).
+    if (_defaultProfile) {
+        _defaultProfile->profileData.TypeLanguage = language_of(instanceLanguage);
+    }
+    _data.TypeLanguage = language_of(instanceLanguage);
+    _deviceLanguage = language_of(instanceLanguage);
+    if (!engine::Application::is_development_build()) {
+        _clearProfileOnStart = false;
+    }
+}
+
+std::filesystem::path DataManager::SavePath() const { return engine::Paths::data_dir() / (_profileName + ".json"); }
+
+bool DataManager::ReadSave(GameData& out) {
+    auto path = SavePath();
+    auto read = engine::Files::read_file(path.string());
+    if (!read.ok) {
+        engine::Log::error("Couldn't read the save " + path.string() + ": " + read.error);
+        return false;
+    }
+    auto decoded = SaveSerializer::Decode(read.contents, path.string());
+    if (!decoded.ok) {
+        engine::Log::error("The save " + path.string() + " can't be used (" + decoded.reason +
+                           "); it is kept aside and the game starts from the default profile");
+        auto kept = engine::Files::keep_corrupt_copy(path.string());
+        if (kept.ok) {
+            engine::Log::info("The unreadable save is kept as " + kept.kept_path);
+        } else {
+            engine::Log::error("Couldn't keep a copy of the unreadable save: " + kept.error);
+        }
+        return false;
+    }
+    out = std::move(decoded.data);
+    return true;
+}
+
+void DataManager::Load() {
+    std::error_code ec;
+    bool exists = std::filesystem::exists(SavePath(), ec);
+    GameData read;
+    if (exists && ReadSave(read)) {
+        _data = std::move(read);
+        SetSoundValue(_data.SoundValue, false);
+        SetMusicValue(_data.MusicValue, false);
+    } else {
+        Clear();
+    }
+    _loaded = true;
+    CheckFirstSession();
+}
+
+void DataManager::Clear() {
+    if (_defaultProfile) {
+        _data = _defaultProfile->profileData;
+    } else {
+        _data = GameData{};
+        _data.TypeLanguage = _deviceLanguage;
+    }
+    bool written = Save();
+    std::error_code ec;
+    if (written && std::filesystem::exists(SavePath(), ec)) {
+        // A fresh copy read back from the file, so play never changes the asset's record.
+        GameData read;
+        if (ReadSave(read)) {
+            _data = std::move(read);
+        }
+    }
+    // When the write failed the default record stays in memory (a copy; the asset is untouched).
+    ApplyVolumes();
+}
+
+bool DataManager::Save() {
+    auto path = SavePath();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    auto result = engine::Files::write_file_atomic(path.string(), SaveSerializer::Encode(_data));
+    if (!result.ok) {
+        engine::Log::error("Couldn't write the save: " + result.error + ". Check that the data folder is writable.");
+        return false;
+    }
+    ++_saveCount;
+    return true;
+}
+
+void DataManager::DeleteSave() {
+    auto& settings = engine::Engine::current().settings();
+    if (settings.has_key("FirstSession")) {
+        settings.delete_key("FirstSession");
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(SavePath(), ec)) {
+        std::filesystem::remove(SavePath(), ec);
+        if (ec) {
+            engine::Log::error("Couldn't delete the save " + SavePath().string() + ": " + ec.message());
+        }
+    }
+}
+
+void DataManager::ApplyVolumes() {
+    SetSoundValue(_data.SoundValue, false);
+    SetMusicValue(_data.MusicValue, false);
+}
+
+void DataManager::CheckFirstSession() {
+    auto& settings = engine::Engine::current().settings();
+    if (_clearProfileOnStart) {
+        settings.delete_all();
+    }
+    if (!settings.has_key("FirstSession")) {
+        settings.set_int("FirstSession", 1);
+    }
+    settings.save();
+    engine::Log::info("Set default quality");
+}
+
+void DataManager::SetDataDirty() {
+    if (_dataDirty) {
+        return;
+    }
+    _dataDirty = true;
+    _pendingWrite = engine::delayed_call(this, kSaveDelay, [this] { DefferSave(); });
+}
+
+void DataManager::DefferSave() {
+    _pendingWrite = 0;
+    Save();
+    // Cleared even when the write failed: the next change schedules a new attempt.
+    _dataDirty = false;
+}
+
+// [SECTION] settings
+
+void DataManager::SetSoundValue(float soundValue, bool autoSave) {
+    _data.SoundValue = soundValue;
+    GameSound::SetSoundVolume(soundValue);
+    if (autoSave) {
+        Save();
+    }
+}
+
+void DataManager::SetMusicValue(float musicValue, bool autoSave) {
+    _data.MusicValue = musicValue;
+    GameSound::SetMusicVolume(musicValue);
+    if (autoSave) {
+        Save();
+    }
+}
+
+void DataManager::SetVibrationValue(bool vibrationValue, bool autoSave) {
+    _data.Vibration = vibrationValue;
+    if (autoSave) {
+        Save();
+    }
+}
+
+void DataManager::SetLanguage(TypeLanguageEnum language, bool autoSave) {
+    _data.TypeLanguage = language;
+    engine::Engine::current().settings().set_int("language", language == TypeLanguageEnum::Russian ? 0 : 1);
+    ZephTools::ZephLocalizationManager::Instance().ChangeLanguage(language == TypeLanguageEnum::Russian ? "RU" : "EN");
+    auto listeners = _languageListeners;
+    for (auto* l : listeners) {
+        if (contains(_languageListeners, l)) {
+            l->OnLanguageChange(_data.TypeLanguage);
+        }
+    }
+    if (autoSave) {
+        SetDataDirty();
+    }
+}
+
+void DataManager::AddLanguageListener(ILanguageListener* listener) {
+    if (listener && !contains(_languageListeners, listener)) {
+        _languageListeners.push_back(listener);
+    }
+}
+
+void DataManager::RemoveLanguageListener(ILanguageListener* listener) { std::erase(_languageListeners, listener); }
+
+// [SECTION] money
+
+void DataManager::TellMoney(std::int64_t newMoney, std::int64_t oldMoney) {
+    auto listeners = _moneyListeners;
+    for (auto* l : listeners) {
+        if (contains(_moneyListeners, l)) {
+            l->OnMoneyChange(newMoney, oldMoney);
+        }
+    }
+}
+
+void DataManager::SetMoney(std::int64_t money) {
+    std::int64_t old = Money();
+    _data.PlayerData.MoneyData.Money = money;
+    TellMoney(money, old);
+    SetDataDirty();
+}
+
+void DataManager::AddMoney(std::int64_t money) {
+    if (money < 0) {
+        engine::Log::warning("AddMoney(" + std::to_string(money) + ") refused: use SpendMoney to take money away");
+        return;
+    }
+    std::int64_t old = Money();
+    if (money < kMoneyLimit - old) {
+        _data.PlayerData.MoneyData.Money = old + money;
+    }
+    if (Money() != old) {
+        TellMoney(Money(), old);
+    }
+    SetDataDirty();
+}
+
+bool DataManager::SpendMoney(std::int64_t money) {
+    if (money < 0) {
+        engine::Log::warning("SpendMoney(" + std::to_string(money) + ") refused: an amount to spend can't be negative");
+        return false;
+    }
+    if (!CheckForSpend(money)) {
+        return false;
+    }
+    std::int64_t old = Money();
+    _data.PlayerData.MoneyData.Money = std::max<std::int64_t>(0, old - money);
+    if (Money() != old) {
+        TellMoney(Money(), old);
+    }
+    SetDataDirty();
+    return true;
+}
+
+void DataManager::AddMoneyListener(IMoneyListener* listener) {
+    if (listener && !contains(_moneyListeners, listener)) {
+        _moneyListeners.push_back(listener);
+    }
+}
+
+void DataManager::RemoveMoneyListener(IMoneyListener* listener) { std::erase(_moneyListeners, listener); }
+
+void DataManager::ChangeMoneyListener(IMoneyListener* listener, bool isAdd) {
+    if (isAdd) {
+        AddMoneyListener(listener);
+    } else {
+        RemoveMoneyListener(listener);
+    }
+}
+
+// [SECTION] wash levels
+
+void DataManager::SetIdLevel(int id) {
+    _data.PlayerData.LevelData.IdLastLevel = id;
+    SetDataDirty();
+}
+
+void DataManager::LevelUp() {
+    _data.PlayerData.LevelData.IdLastLevel += 1;
+    SetDataDirty();
+}
+
+void DataManager::OverLevelUp() {
+    _data.PlayerData.LevelData.IdOverLevel += 1;
+    _data.PlayerData.LevelData.CurrentLevelData = LevelData{};
+    SetDataDirty();
+}
+
+void DataManager::SetNextLevel(const LevelData& level) {
+    _data.PlayerData.LevelData.NextLevelData = level;
+    SetDataDirty();
+}
+
+void DataManager::SetCurrentLevel(const LevelData& level) {
+    _data.PlayerData.LevelData.CurrentLevelData = level;
+    SetDataDirty();
+}
+
+void DataManager::UnlockObject(TypeLevelObjectEnum type) {
+    auto& list = _data.PlayerData.ObjectData.UnlockObjectList;
+    if (!contains(list, type)) {
+        list.push_back(type);
+        SetDataDirty();
+    }
+}
+
+// [SECTION] advertising
+
+void DataManager::DisableAds() {
+    _data.PlayerData.AdsDisabled = true;
+    Ads::AdsStaticData::DisableAds();
+    SetDataDirty();
+}
+
+// [SECTION] hose skins
+
+void DataManager::SetCurrentTypeSkin(TypeSkinHoseEnum skin) {
+    _data.PlayerData.SkinHoseData.CurrentTypeSkinHose = skin;
+    SetDataDirty();
+}
+
+void DataManager::UnlockSkin(TypeSkinHoseEnum skin) {
+    auto& data = _data.PlayerData.SkinHoseData;
+    if (contains(data.UnlockTypeSkinHoseList, skin)) {
+        return;
+    }
+    data.UnlockTypeSkinHoseList.push_back(skin);
+    data.CurrentTypeSkinHose = skin;
+    SetDataDirty();
+}
+
+bool DataManager::IsUnlockSkin(TypeSkinHoseEnum skin) const {
+    return contains(_data.PlayerData.SkinHoseData.UnlockTypeSkinHoseList, skin);
+}
+
+void DataManager::SetTargetSkinUnlock(TypeSkinHoseEnum skin) {
+    auto& data = _data.PlayerData.SkinHoseData;
+    data.UnlockingTypeSkinHose = skin;
+    data.UnlockingPercent = std::clamp(data.UnlockingPercent - 10000.0f, 0.0f, 100.0f);
+    SetDataDirty();
+}
+
+void DataManager::AddedPercentUnlockSkin(float addPercent) {
+    if (!std::isfinite(addPercent)) {
+        engine::Log::warning("AddedPercentUnlockSkin: ignored a percentage that is not a number");
+        return;
+    }
+    auto& data = _data.PlayerData.SkinHoseData;
+    data.UnlockingPercent = std::clamp(data.UnlockingPercent + addPercent, 0.0f, 100.0f);
+    SetDataDirty();
+}
+
+// [SECTION] garage
+
+int DataManager::CurrentStageMetaGarage() const {
+    return static_cast<int>(_data.PlayerData.MetaGameData.SaveMetaGarageData.SaveStageDataset.size());
+}
+
+const std::vector<SaveStageData>& DataManager::GetSaveStageDataset() const {
+    return _data.PlayerData.MetaGameData.SaveMetaGarageData.SaveStageDataset;
+}
+
+void DataManager::StageMetaGarageUp(int stageModel) {
+    auto& stages = _data.PlayerData.MetaGameData.SaveMetaGarageData.SaveStageDataset;
+    stages.emplace_back(static_cast<int>(stages.size()), stageModel);
+    SetDataDirty();
+}
+
+void DataManager::SetModelStageMetaGarage(int indexStage, int indexModel) {
+    auto& stages = _data.PlayerData.MetaGameData.SaveMetaGarageData.SaveStageDataset;
+    if (indexStage < 0 || indexStage >= static_cast<int>(stages.size())) {
+        return;
+    }
+    auto& stage = stages[static_cast<std::size_t>(indexStage)];
+    if (!contains(stage.UnlockModels, indexModel)) {
+        stage.UnlockModels.push_back(indexModel);
+    }
+    stage.IndexModel = indexModel;
+    SetDataDirty();
+}
+
+void DataManager::LevelUpToStageMetaGarage() {
+    _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage += 1;
+    SetDataDirty();
+}
+
+void DataManager::SetLevelToStageMetaGarage(int count) {
+    if (CurrentStageMetaGarage() > 2) {
+        _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage = count;
+        SetDataDirty();
+    }
+}
+
+void DataManager::CompleteTutorCarGarage() {
+    _data.PlayerData.MetaGameData.SaveMetaGarageData.CompleteCarTutorStage = true;
+    SetDataDirty();
+}
+
+// [SECTION] car
+
+SaveCarData& DataManager::FindOrCreateCar(TypeCarEnum typeCar) {
+    auto& cars = _data.PlayerData.MetaGameData.SaveMetaCarData.CarDataset;
+    for (auto& car : cars) {
+        if (car.TypeCar == typeCar) {
+            return car;
+        }
+    }
+    cars.emplace_back(typeCar);
+    return cars.back();
+}
+
+int DataManager::CurrentCategoryMetaCar() const {
+    return static_cast<int>(_data.PlayerData.MetaGameData.SaveMetaCarData.UnlockCategoryCar.size());
+}
+
+const std::vector<DataManager::TypeCategoryUpgradeCarEnum>& DataManager::GetUnlockCarCategory() const {
+    return _data.PlayerData.MetaGameData.SaveMetaCarData.UnlockCategoryCar;
+}
+
+void DataManager::UnlockCarCategory(TypeCategoryUpgradeCarEnum category) {
+    auto& list = _data.PlayerData.MetaGameData.SaveMetaCarData.UnlockCategoryCar;
+    if (!contains(list, category)) {
+        list.push_back(category);
+        SetDataDirty();
+    }
+}
+
+void DataManager::LevelUpToUnlockCarCategory() {
+    _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar += 1;
+    SetDataDirty();
+}
+
+void DataManager::SetLevelUpToUnlockCarCategory(int count) {
+    _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar = count;
+    SetDataDirty();
+}
+
+void DataManager::SetUpgradeCar(TypeCarEnum typeCar, TypeCategoryUpgradeCarEnum typeCategory, TypeUpgradeCarEnum typeUpgrade) {
+    auto& fitted = FindOrCreateCar(typeCar).UpgradeCarData.CurrentTypeUpgradeDataset;
+    bool found = false;
+    for (auto& part : fitted) {
+        if (part.TypeCategoryUpgrade == typeCategory) {
+            part.TypeUpgrade = typeUpgrade;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        fitted.push_back(MetaCar::CarUpgradeData{typeCategory, typeUpgrade});
+    }
+    SetDataDirty();
+}
+
+void DataManager::UnlockUpgradeCar(TypeCarEnum typeCar, TypeCategoryUpgradeCarEnum typeCategory, TypeUpgradeCarEnum typeUpgrade) {
+    auto& owned = FindOrCreateCar(typeCar).UpgradeCarData.UnlockTypeUpgrades;
+    if (contains(owned, typeUpgrade)) {
+        return;
+    }
+    owned.push_back(typeUpgrade);
+    SetUpgradeCar(typeCar, typeCategory, typeUpgrade);
+}
+
+bool DataManager::IsUnlockUpgrade(TypeCarEnum typeCar, TypeUpgradeCarEnum typeUpgrade) {
+    return contains(FindOrCreateCar(typeCar).UpgradeCarData.UnlockTypeUpgrades, typeUpgrade);
+}
+
+void DataManager::SetCar(TypeCarEnum typeCar) {
+    FindOrCreateCar(typeCar);
+    _data.PlayerData.MetaGameData.SaveMetaCarData.CurrentTypeCar = typeCar;
+    SetDataDirty();
+}
+
+void DataManager::UnlockCar(TypeCarEnum typeCar) {
+    FindOrCreateCar(typeCar);
+    SetDataDirty();
+}
+
+void DataManager::CompleteTutorCarUnlockCategory() {
+    _data.PlayerData.MetaGameData.SaveMetaCarData.CompleteCarTutorUnlockCategory = true;
+    SetDataDirty();
+}
+
+// [SECTION] race
+
+void DataManager::SetIdMetaRaceLevel(int id) {
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel = id;
+    SetDataDirty();
+}
+
+void DataManager::LevelUpMetaRace() {
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel += 1;
+    SetDataDirty();
+}
+
+void DataManager::LevelUpToStartRace() {
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace += 1;
+    SetDataDirty();
+}
+
+void DataManager::SetLevelUpToStartRace(int count) {
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace = count;
+    SetDataDirty();
+}
+
+} // namespace Common::BaseLogic::Data

@@ -1,0 +1,175 @@
+#pragma once
+// DataManager: owns the player's save data (GameData) for the whole run. It loads it just
+// before its first frame, resets it to the default profile, writes it back, applies the stored
+// volumes to the sound, and offers one operation for every change the games make. Money and
+// language changes are told to listeners, synchronously, in registration order, before the
+// change's write is scheduled.
+//
+// Writing: most changes schedule one write 1 s of game time after the first unsaved change (a
+// burst of changes is written once; time scale 0 holds the write back); the sound and vibration
+// setters write at once when asked. Writes are crash-safe (temporary file + rename). A save file
+// that cannot be read is kept beside the new one as <profile>.json.corrupt[N] and the game
+// starts from the default profile. Quitting writes a pending change.
+//
+// A persistent singleton made and initialised by the boot component.
+
+#include "core/Singleton.h"
+#include "game/LevelData.h"
+#include "game/LevelTypes.h"
+#include "meta/car/CarTypes.h"
+#include "persistence/DefaultProfile.h"
+#include "persistence/GameData.h"
+#include "skins/SkinTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Common::BaseLogic::Data {
+
+class IMoneyListener {
+public:
+    virtual ~IMoneyListener() = default;
+    virtual void OnMoneyChange(std::int64_t newMoney, std::int64_t oldMoney) = 0;
+};
+
+class ILanguageListener {
+public:
+    virtual ~ILanguageListener() = default;
+    virtual void OnLanguageChange(TypeLanguageEnum newLanguage) = 0;
+};
+
+class DataManager : public Singleton<DataManager> {
+public:
+    static constexpr std::string_view kFullName = "Common.BaseLogic.DataManager";
+    static constexpr std::int64_t kMoneyLimit = 2147483647;
+    static constexpr float kSaveDelay = 1.0f;
+
+    using LevelData = Game::LevelSystem::LevelData;
+    using TypeLevelObjectEnum = Game::LevelSystem::TypeLevelObjectEnum;
+    using TypeSkinHoseEnum = Skins::TypeSkinHoseEnum;
+    using TypeCarEnum = MetaCar::TypeCarEnum;
+    using TypeCategoryUpgradeCarEnum = MetaCar::TypeCategoryUpgradeCarEnum;
+    using TypeUpgradeCarEnum = MetaCar::TypeUpgradeCarEnum;
+
+    // [SECTION] set-up and file
+    void Init(const std::string& profileName, bool clearProfileOnStart, std::optional<DefaultProfile> defaultProfile,
+              const std::string& instanceLanguage);
+    // Reads the save (or resets it); normally run just before the first frame.
+    void Load();
+    // Writes the whole record tree now; false (logged) when the write failed.
+    bool Save();
+    void Clear();
+    void DeleteSave();
+    [[nodiscard]] GameData& GetCurrentData() { return _data; }
+    [[nodiscard]] Data::PlayerData& PlayerData() { return _data.PlayerData; }
+    [[nodiscard]] std::filesystem::path SavePath() const;
+    [[nodiscard]] bool IsDataDirty() const { return _dataDirty; }
+    [[nodiscard]] bool Loaded() const { return _loaded; }
+    // Number of completed writes since start (tests and benchmarks).
+    [[nodiscard]] int SaveCount() const { return _saveCount; }
+
+    // [SECTION] settings
+    [[nodiscard]] float SoundValue() const { return _data.SoundValue; }
+    [[nodiscard]] float MusicValue() const { return _data.MusicValue; }
+    [[nodiscard]] bool Vibration() const { return _data.Vibration; }
+    void SetSoundValue(float soundValue, bool autoSave);
+    void SetMusicValue(float musicValue, bool autoSave);
+    void SetVibrationValue(bool vibrationValue, bool autoSave);
+    void SetLanguage(TypeLanguageEnum language, bool autoSave);
+    void AddLanguageListener(ILanguageListener* listener);
+    void RemoveLanguageListener(ILanguageListener* listener);
+
+    // [SECTION] money
+    [[nodiscard]] std::int64_t Money() const { return _data.PlayerData.MoneyData.Money; }
+    void SetMoney(std::int64_t money);
+    void AddMoney(std::int64_t money);
+    [[nodiscard]] bool CheckForSpend(std::int64_t money) const { return Money() >= money; }
+    bool SpendMoney(std::int64_t money);
+    void AddMoneyListener(IMoneyListener* listener);
+    void RemoveMoneyListener(IMoneyListener* listener);
+    void ChangeMoneyListener(IMoneyListener* listener, bool isAdd);
+
+    // [SECTION] wash levels
+    [[nodiscard]] int LastLevel() const { return _data.PlayerData.LevelData.IdLastLevel; }
+    [[nodiscard]] int OverLevel() const { return _data.PlayerData.LevelData.IdOverLevel; }
+    void SetIdLevel(int id);
+    void LevelUp();
+    void OverLevelUp();
+    void SetNextLevel(const LevelData& level);
+    void SetCurrentLevel(const LevelData& level);
+    void UnlockObject(TypeLevelObjectEnum type);
+
+    // [SECTION] advertising
+    [[nodiscard]] bool IsAdsDisabled() const { return _data.PlayerData.AdsDisabled; }
+    void DisableAds();
+
+    // [SECTION] hose skins
+    [[nodiscard]] TypeSkinHoseEnum CurrentTypeSkinHose() const { return _data.PlayerData.SkinHoseData.CurrentTypeSkinHose; }
+    void SetCurrentTypeSkin(TypeSkinHoseEnum skin);
+    void UnlockSkin(TypeSkinHoseEnum skin);
+    [[nodiscard]] bool IsUnlockSkin(TypeSkinHoseEnum skin) const;
+    void SetTargetSkinUnlock(TypeSkinHoseEnum skin);
+    void AddedPercentUnlockSkin(float addPercent);
+
+    // [SECTION] garage
+    [[nodiscard]] int CurrentStageMetaGarage() const;
+    [[nodiscard]] const std::vector<SaveStageData>& GetSaveStageDataset() const;
+    void StageMetaGarageUp(int stageModel);
+    void SetModelStageMetaGarage(int indexStage, int indexModel);
+    void LevelUpToStageMetaGarage();
+    void SetLevelToStageMetaGarage(int count);
+    void CompleteTutorCarGarage();
+
+    // [SECTION] car
+    [[nodiscard]] int CurrentCategoryMetaCar() const;
+    [[nodiscard]] const std::vector<TypeCategoryUpgradeCarEnum>& GetUnlockCarCategory() const;
+    void UnlockCarCategory(TypeCategoryUpgradeCarEnum category);
+    void LevelUpToUnlockCarCategory();
+    void SetLevelUpToUnlockCarCategory(int count);
+    void SetUpgradeCar(TypeCarEnum typeCar, TypeCategoryUpgradeCarEnum typeCategory, TypeUpgradeCarEnum typeUpgrade);
+    void UnlockUpgradeCar(TypeCarEnum typeCar, TypeCategoryUpgradeCarEnum typeCategory, TypeUpgradeCarEnum typeUpgrade);
+    [[nodiscard]] bool IsUnlockUpgrade(TypeCarEnum typeCar, TypeUpgradeCarEnum typeUpgrade);
+    void SetCar(TypeCarEnum typeCar);
+    void UnlockCar(TypeCarEnum typeCar);
+    void CompleteTutorCarUnlockCategory();
+
+    // [SECTION] race
+    [[nodiscard]] int LastMetaRaceLevel() const { return _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel; }
+    void SetIdMetaRaceLevel(int id);
+    void LevelUpMetaRace();
+    void LevelUpToStartRace();
+    void SetLevelUpToStartRace(int count);
+
+    // Schedules the deferred write (see the class comment).
+    void SetDataDirty();
+
+protected:
+    void awake() override;
+    void start() override;
+    void on_application_quit() override;
+
+private:
+    bool ReadSave(GameData& out);
+    void ApplyVolumes();
+    void CheckFirstSession();
+    void DefferSave();
+    void TellMoney(std::int64_t newMoney, std::int64_t oldMoney);
+    SaveCarData& FindOrCreateCar(TypeCarEnum typeCar);
+
+    std::string _profileName = "MainProfile";
+    bool _clearProfileOnStart = false;
+    GameData _data;
+    bool _dataDirty = false;
+    std::optional<DefaultProfile> _defaultProfile;
+    std::vector<IMoneyListener*> _moneyListeners;
+    std::vector<ILanguageListener*> _languageListeners;
+    bool _loaded = false;
+    int _saveCount = 0;
+    std::uint64_t _pendingWrite = 0;
+    TypeLanguageEnum _deviceLanguage = TypeLanguageEnum::English;
+};
+
+} // namespace Common::BaseLogic::Data

@@ -1,0 +1,354 @@
+#include "persistence/DataManager.h"
+
+#include "engine/services/Application.h"
+#include "engine/services/Files.h"
+#include "engine/services/Paths.h"
+#include "persistence/SaveSerializer.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+
+#include <filesystem>
+#include <fstream>
+
+using Common::BaseLogic::Data::DataManager;
+using Common::BaseLogic::Data::DefaultProfile;
+using Common::BaseLogic::Data::GameData;
+using Common::BaseLogic::Data::IMoneyListener;
+using Common::BaseLogic::Data::SaveSerializer;
+using Common::BaseLogic::Data::TypeLanguageEnum;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MoneyLog : IMoneyListener {
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    void OnMoneyChange(std::int64_t newMoney, std::int64_t oldMoney) override { calls.emplace_back(newMoney, oldMoney); }
+};
+
+DefaultProfile RichProfile() {
+    DefaultProfile p;
+    p.profileData.PlayerData.MoneyData.Money = 500;
+    p.profileData.SoundValue = 0.25f;
+    return p;
+}
+
+class DataManagerTest : public test::EngineFixture {
+protected:
+    DataManagerTest() {
+        eng().set_settings(std::make_unique<engine::Settings>(fs::path(dir.path()) / "settings.json"));
+    }
+    ~DataManagerTest() override { engine::Files::set_write_fault_hook(nullptr); }
+
+    // Makes the manager as the boot does and lets it load on its first frame.
+    DataManager& Boot(std::optional<DefaultProfile> profile = RichProfile(), const std::string& language = "EN",
+                      bool clear = false) {
+        auto& dm = DataManager::Instance();
+        dm.Init("TestProfile", clear, std::move(profile), language);
+        step();
+        return dm;
+    }
+    fs::path SaveFile() const { return fs::path(dir.path()) / "TestProfile.json"; }
+    void WriteSaveBytes(const std::string& bytes) const {
+        std::ofstream(SaveFile(), std::ios::binary) << bytes;
+    }
+    GameData ReadBack() const {
+        auto read = engine::Files::read_file(SaveFile().string());
+        EXPECT_TRUE(read.ok);
+        auto decoded = SaveSerializer::Decode(read.contents, "test");
+        EXPECT_TRUE(decoded.ok) << decoded.reason;
+        return decoded.data;
+    }
+
+    test_support::ScopedDataDir dir;
+};
+
+TEST_F(DataManagerTest, AMissingSaveStartsFromTheDefaultProfileAndWritesIt) {
+    auto& dm = Boot();
+    EXPECT_TRUE(dm.Loaded());
+    EXPECT_EQ(dm.Money(), 500);
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 500);
+    EXPECT_EQ(eng().settings().get_int("FirstSession"), 1);
+}
+
+TEST_F(DataManagerTest, AnExistingSaveIsRead) {
+    GameData saved;
+    saved.PlayerData.MoneyData.Money = 1234;
+    saved.PlayerData.LevelData.IdLastLevel = 7;
+    WriteSaveBytes(SaveSerializer::Encode(saved));
+    auto& dm = Boot();
+    EXPECT_EQ(dm.Money(), 1234);
+    EXPECT_EQ(dm.LastLevel(), 7);
+}
+
+TEST_F(DataManagerTest, PlayNeverChangesTheDefaultProfileRecord) {
+    auto& dm = Boot();
+    dm.AddMoney(100);
+    dm.Clear();
+    EXPECT_EQ(dm.Money(), 500) << "a reset starts again from the asset's record";
+}
+
+TEST_F(DataManagerTest, WithoutADefaultProfileANewRecordTakesTheDeviceLanguage) {
+    auto& dm = Boot(std::nullopt, "RU");
+    EXPECT_EQ(dm.GetCurrentData().TypeLanguage, TypeLanguageEnum::Russian);
+    EXPECT_EQ(dm.Money(), GameData{}.PlayerData.MoneyData.Money);
+}
+
+TEST_F(DataManagerTest, TheDefaultProfileTakesTheDeviceLanguage) {
+    struct Case { const char* code; TypeLanguageEnum expected; };
+    for (Case c : {Case{"RU", TypeLanguageEnum::Russian}, Case{"EN", TypeLanguageEnum::English},
+                   Case{"DE", TypeLanguageEnum::English}, Case{"", TypeLanguageEnum::English}}) {
+        std::error_code ec;
+        fs::remove(SaveFile(), ec);
+        auto& dm = DataManager::Instance();
+        dm.Init("TestProfile", false, RichProfile(), c.code);
+        dm.Load();
+        EXPECT_EQ(dm.GetCurrentData().TypeLanguage, c.expected) << c.code;
+    }
+}
+
+// ---- the deferred write ----
+
+TEST_F(DataManagerTest, ABurstOfChangesIsWrittenOnceOneSecondAfterTheFirst) {
+    auto& dm = Boot();
+    int before = dm.SaveCount();
+    dm.SetMoney(10);
+    step(15);
+    dm.AddMoney(5);
+    step(15);
+    dm.SpendMoney(3); // three changes within half a second
+    EXPECT_TRUE(dm.IsDataDirty());
+    step(28); // 58 frames after the first change: not yet
+    EXPECT_EQ(dm.SaveCount(), before);
+    step(3);
+    EXPECT_EQ(dm.SaveCount(), before + 1);
+    EXPECT_FALSE(dm.IsDataDirty());
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 12);
+    step(120);
+    EXPECT_EQ(dm.SaveCount(), before + 1) << "no further write without a change";
+    dm.AddMoney(1);
+    step(61);
+    EXPECT_EQ(dm.SaveCount(), before + 2) << "a later change schedules the next write";
+}
+
+TEST_F(DataManagerTest, AStoppedGameClockHoldsTheWriteBack) {
+    auto& dm = Boot();
+    int before = dm.SaveCount();
+    dm.AddMoney(50);
+    eng().time().set_time_scale(0.0f);
+    step(300);
+    EXPECT_EQ(dm.SaveCount(), before);
+    eng().time().set_time_scale(1.0f);
+    step(61);
+    EXPECT_EQ(dm.SaveCount(), before + 1);
+}
+
+TEST_F(DataManagerTest, QuittingWritesAPendingChange) {
+    auto& dm = Boot();
+    dm.AddMoney(77);
+    eng().shutdown();
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 577);
+}
+
+TEST_F(DataManagerTest, VolumeSettersWriteAtOnceOnlyWhenAsked) {
+    auto& dm = Boot();
+    int before = dm.SaveCount();
+    dm.SetSoundValue(0.5f, false);
+    dm.SetMusicValue(0.5f, false);
+    dm.SetVibrationValue(false, false);
+    step(90);
+    EXPECT_EQ(dm.SaveCount(), before);
+    dm.SetVibrationValue(false, true);
+    EXPECT_EQ(dm.SaveCount(), before + 1);
+    EXPECT_FALSE(ReadBack().Vibration);
+}
+
+TEST_F(DataManagerTest, DeletedSaveComesBackWithTheNextChange) {
+    auto& dm = Boot();
+    dm.DeleteSave();
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_FALSE(eng().settings().has_key("FirstSession"));
+    dm.LevelUp();
+    step(61);
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(ReadBack().PlayerData.LevelData.IdLastLevel, dm.LastLevel());
+}
+
+// ---- files that can't be used ----
+
+TEST_F(DataManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsFromTheDefault) {
+    const std::string notUtf8 = "/w=="; // one byte 0xFF
+    struct Case { const char* what; std::string bytes; };
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"not Base64", "this is not a save!"},
+        {"Base64 of bytes that are not UTF-8", notUtf8},
+        {"Base64 of text that is not JSON", "bm90IGpzb24="},
+        {"Base64 of a JSON array", "WzEsMiwzXQ=="},
+        {"Base64 of a JSON number", "NDI="},
+        {"binary junk", std::string("\x00\xff\x10\x80", 4)},
+    };
+    int kept = 0;
+    for (const auto& c : cases) {
+        WriteSaveBytes(c.bytes);
+        auto& dm = DataManager::Instance();
+        dm.Init("TestProfile", false, RichProfile(), "EN");
+        engine::LogCapture log;
+        dm.Load();
+        EXPECT_EQ(dm.Money(), 500) << c.what;
+        EXPECT_TRUE(log.contains("can't be used")) << c.what;
+        auto copy = SaveFile().string() + ".corrupt" + (kept == 0 ? std::string() : std::to_string(kept));
+        ASSERT_TRUE(fs::exists(copy)) << c.what << ": expected " << copy;
+        EXPECT_EQ(engine::Files::read_file(copy).contents, c.bytes) << c.what;
+        ++kept;
+        EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 500) << c.what << ": a good save replaces the bad one";
+    }
+}
+
+TEST_F(DataManagerTest, AFailedWriteIsReportedAndTheGameGoesOn) {
+    auto& dm = Boot();
+    engine::Files::set_write_fault_hook([](engine::WriteStep s) { return s == engine::WriteStep::WroteTemp; });
+    engine::LogCapture log;
+    EXPECT_FALSE(dm.Save());
+    EXPECT_TRUE(log.contains("Couldn't write the save"));
+    dm.Clear();
+    EXPECT_EQ(dm.Money(), 500) << "the default record stays in memory";
+    dm.AddMoney(1);
+    step(61);
+    EXPECT_FALSE(dm.IsDataDirty()) << "a failed deferred write doesn't block the next one";
+    engine::Files::set_write_fault_hook(nullptr);
+    dm.AddMoney(1);
+    step(61);
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 502);
+}
+
+// ---- money ----
+
+TEST_F(DataManagerTest, MoneyRules) {
+    auto& dm = Boot();
+    MoneyLog log;
+    dm.AddMoneyListener(&log);
+    dm.AddMoneyListener(&log); // no duplicates
+
+    dm.SetMoney(dm.Money());
+    ASSERT_EQ(log.calls.size(), 1u) << "setting the same balance still notifies";
+    EXPECT_EQ(log.calls[0], (std::pair<std::int64_t, std::int64_t>{500, 500}));
+
+    dm.SetMoney(2147483646);
+    log.calls.clear();
+    dm.AddMoney(1);
+    EXPECT_EQ(dm.Money(), 2147483646) << "the balance stays below the 32-bit limit";
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(dm.IsDataDirty());
+
+    dm.SetMoney(40);
+    log.calls.clear();
+    EXPECT_TRUE(dm.SpendMoney(40));
+    EXPECT_EQ(dm.Money(), 0);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0], (std::pair<std::int64_t, std::int64_t>{0, 40}));
+
+    step(61);
+    ASSERT_FALSE(dm.IsDataDirty());
+    EXPECT_FALSE(dm.SpendMoney(1));
+    EXPECT_FALSE(dm.IsDataDirty()) << "a refused spend schedules no write";
+
+    dm.AddMoney(-5);
+    EXPECT_FALSE(dm.SpendMoney(-5));
+    EXPECT_EQ(dm.Money(), 0) << "negative amounts are refused";
+
+    dm.RemoveMoneyListener(&log);
+    log.calls.clear();
+    dm.AddMoney(3);
+    EXPECT_TRUE(log.calls.empty());
+}
+
+// ---- the record operations ----
+
+TEST_F(DataManagerTest, SkinOperations) {
+    using Common::BaseLogic::Skins::TypeSkinHoseEnum;
+    auto& dm = Boot();
+    auto current = dm.CurrentTypeSkinHose();
+    auto first = dm.GetCurrentData().PlayerData.SkinHoseData.UnlockTypeSkinHoseList.front();
+    dm.UnlockSkin(first);
+    EXPECT_EQ(dm.CurrentTypeSkinHose(), current) << "an owned skin doesn't become current";
+    auto fresh = static_cast<TypeSkinHoseEnum>(static_cast<int>(first) + 3);
+    ASSERT_FALSE(dm.IsUnlockSkin(fresh));
+    dm.UnlockSkin(fresh);
+    EXPECT_TRUE(dm.IsUnlockSkin(fresh));
+    EXPECT_EQ(dm.CurrentTypeSkinHose(), fresh);
+
+    auto& skins = dm.GetCurrentData().PlayerData.SkinHoseData;
+    dm.AddedPercentUnlockSkin(40);
+    dm.SetTargetSkinUnlock(fresh);
+    EXPECT_EQ(skins.UnlockingPercent, 0.0f);
+    dm.AddedPercentUnlockSkin(150);
+    EXPECT_EQ(skins.UnlockingPercent, 100.0f);
+    dm.AddedPercentUnlockSkin(-250);
+    EXPECT_EQ(skins.UnlockingPercent, 0.0f);
+    dm.AddedPercentUnlockSkin(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(skins.UnlockingPercent, 0.0f) << "a non-number never reaches the save";
+}
+
+TEST_F(DataManagerTest, GarageOperations) {
+    auto& dm = Boot();
+    dm.StageMetaGarageUp(0);
+    dm.StageMetaGarageUp(2);
+    ASSERT_EQ(dm.CurrentStageMetaGarage(), 2);
+    EXPECT_EQ(dm.GetSaveStageDataset()[1].IndexStage, 1);
+    EXPECT_EQ(dm.GetSaveStageDataset()[1].UnlockModels, std::vector<int>{2});
+
+    int counter = dm.GetCurrentData().PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage;
+    dm.SetLevelToStageMetaGarage(5);
+    EXPECT_EQ(dm.GetCurrentData().PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage, counter)
+        << "with two stages the counter is left alone";
+    dm.StageMetaGarageUp(1);
+    dm.SetLevelToStageMetaGarage(5);
+    EXPECT_EQ(dm.GetCurrentData().PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage, 5);
+
+    dm.SetModelStageMetaGarage(1, 3);
+    dm.SetModelStageMetaGarage(1, 3);
+    EXPECT_EQ(dm.GetSaveStageDataset()[1].UnlockModels, (std::vector<int>{2, 3}));
+    EXPECT_EQ(dm.GetSaveStageDataset()[1].IndexModel, 3);
+    dm.SetModelStageMetaGarage(3, 1);
+    dm.SetModelStageMetaGarage(-1, 1);
+    EXPECT_EQ(dm.CurrentStageMetaGarage(), 3) << "stage indexes out of range are ignored";
+}
+
+TEST_F(DataManagerTest, AnUnseenCarComesWithItsBaseParts) {
+    using namespace Common::BaseLogic::MetaCar;
+    auto& dm = Boot();
+    step(61);
+    ASSERT_FALSE(dm.IsDataDirty());
+    auto car = static_cast<TypeCarEnum>(2);
+    EXPECT_TRUE(dm.IsUnlockUpgrade(car, static_cast<TypeUpgradeCarEnum>(1)));
+    EXPECT_FALSE(dm.IsDataDirty()) << "asking makes no write";
+    const auto& cars = dm.GetCurrentData().PlayerData.MetaGameData.SaveMetaCarData.CarDataset;
+    auto it = std::find_if(cars.begin(), cars.end(), [&](const auto& c) { return c.TypeCar == car; });
+    ASSERT_NE(it, cars.end());
+    std::vector<int> parts;
+    for (auto p : it->UpgradeCarData.UnlockTypeUpgrades) parts.push_back(static_cast<int>(p));
+    EXPECT_EQ(parts, (std::vector<int>{1, 201, 151, 51, 101}));
+}
+
+TEST_F(DataManagerTest, ClearingAtStartHoldsOnlyInDevelopmentBuilds) {
+    GameData saved;
+    saved.PlayerData.MoneyData.Money = 999;
+    WriteSaveBytes(SaveSerializer::Encode(saved));
+    eng().settings().set_int("tutorial_seen", 1);
+    {
+        engine::ScopedReleaseBuild release;
+        auto& dm = Boot(RichProfile(), "EN", true);
+        EXPECT_EQ(dm.Money(), 999);
+        EXPECT_TRUE(eng().settings().has_key("tutorial_seen"));
+    }
+    auto& dm = DataManager::Instance();
+    dm.Init("TestProfile", true, RichProfile(), "EN");
+    dm.Clear();
+    dm.Load();
+    EXPECT_EQ(dm.Money(), 500);
+    EXPECT_FALSE(eng().settings().has_key("tutorial_seen")) << "a development reset clears the stored settings";
+    EXPECT_EQ(eng().settings().get_int("FirstSession"), 1);
+}
+
+} // namespace
