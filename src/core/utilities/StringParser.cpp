@@ -211,4 +211,21 @@ std::string StringParser::GetDate(std::chrono::sys_seconds newDate) {
     return GetDate(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(newDate)));
 }
 
+std::string StringParser::FillPlaceholder(std::string_view text, std::string_view value) {
+    constexpr std::string_view kPlaceholder = "{0}";
+    std::string out;
+    out.reserve(text.size() + value.size());
+    std::size_t at = 0;
+    for (;;) {
+        auto found = text.find(kPlaceholder, at);
+        if (found == std::string_view::npos) {
+            out.append(text.substr(at));
+            return out;
+        }
+        out.append(text.substr(at, found - at));
+        out.append(value);
+        at = found + kPlaceholder.size();
+    }
+}
+
 } // namespace Utilities

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Utilities {
 
@@ -28,6 +29,10 @@ public:
     // One decimal place, "2.5" for 2.46; the value's shortest decimal text is rounded, halves
     // away from zero (0.25 -> "0.3"). "NaN", "Infinity" and "-Infinity" for those values.
     [[nodiscard]] static std::string GetFloatFormat(float value);
+
+    // `text` with every "{0}" replaced by `value`, literally: other braces (a stray "{", a
+    // "{1}") stay as they are, and a text without a placeholder comes back unchanged.
+    [[nodiscard]] static std::string FillPlaceholder(std::string_view text, std::string_view value);
 
     // At least six digits with leading zeros: 42 -> "000042".
     [[nodiscard]] static std::string GetOdometerStringFormat(std::int64_t curValue);

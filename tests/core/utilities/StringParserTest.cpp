@@ -154,3 +154,20 @@ TEST(StringParserShortestFloat, ReadsBackExactly) {
     EXPECT_EQ(StringParser::ShortestFloat(1e-7f), "1e-07");
     EXPECT_EQ(StringParser::ShortestFloat(1.0f), "1");
 }
+
+TEST(StringParserPlaceholder, FilledLiterallyAndNeverThrows) {
+    struct Case { const char* text; const char* value; const char* expected; };
+    const Case cases[] = {
+        {"Level {0}", "12", "Level 12"},
+        {"{0}/{0}", "3", "3/3"},
+        {"No placeholder", "7", "No placeholder"},
+        {"Stray { and } and {1}", "7", "Stray { and } and {1}"},
+        {"{{0}}", "5", "{5}"},
+        {"{0", "5", "{0"},
+        {"", "5", ""},
+        {"Уровень {0}", "{0}", "Уровень {0}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringParser::FillPlaceholder(c.text, c.value), c.expected) << c.text;
+    }
+}
