@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using Common::BaseLogic::App::parse;
+using Common::BaseLogic::App::usage;
+
+namespace {
+
+TEST(CommandLine, GoodFlagsAreRead) {
+    auto r = parse({"--headless", "--frames", "600", "--frame-time", "0.02", "--data-dir", "/tmp/d", "--assets-dir", "a",
+                    "--language", "RU", "--seed", "42", "--size", "720x1280", "--analytics-status", "Unavailable"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 600);
+    EXPECT_FLOAT_EQ(r.options.frame_time, 0.02f);
+    EXPECT_EQ(r.options.data_dir, "/tmp/d");
+    EXPECT_EQ(r.options.assets_dir, "a");
+    EXPECT_EQ(r.options.language, "RU");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.width, 720);
+    EXPECT_EQ(r.options.height, 1280);
+    EXPECT_EQ(r.options.analytics_status, "Unavailable");
+}
+
+TEST(CommandLine, DefaultsWithoutFlags) {
+    auto r = parse({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 0);
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_FALSE(r.options.seed);
+}
+
+TEST(CommandLine, BadInputIsAnErrorThatNamesTheFlag) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"},           {"--frames", "ten"},       {"--frames", "-1"},   {"--frames", "5x"},
+        {"--frame-time", "0"},  {"--frame-time", "nan"},   {"--frame-time", "2"}, {"--seed", "-3"},
+        {"--size", "100"},      {"--size", "10x10"},       {"--size", "axb"},    {"--no-such-flag"},
+        {"--data-dir"},         {"--headless", "--bogus"},
+    };
+    for (const auto& args : cases) {
+        auto r = parse(args);
+        EXPECT_NE(r.error, "") << args.back();
+    }
+    EXPECT_NE(parse({"--bogus"}).error.find("--bogus"), std::string::npos);
+    EXPECT_NE(usage("carwash").find("--headless"), std::string::npos);
+}
+
+} // namespace
