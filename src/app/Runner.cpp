@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "core/utilities/Random.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/services/Application.h"
@@ -28,6 +29,9 @@ void configure(const Options& o, engine::Engine& engine) {
         engine::Log::warning("--language " + o.language + " names no language; the system's language is used");
     }
     engine::Application::set_headless(o.headless);
+    if (o.seed) {
+        Utilities::Random::Shared().InitState(*o.seed);
+    }
     auto data = engine::Paths::data_dir();
     engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
     engine.set_analytics(std::make_unique<engine::LocalAnalytics>(data / "analytics_events.jsonl", o.analytics_status));
