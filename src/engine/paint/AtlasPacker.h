@@ -5,10 +5,10 @@
 // A chart is a set of triangles joined by shared vertex indices (a box face, a cylinder's side or
 // cap). The mask is split into a grid of equal cells, one chart a cell, in input order (mesh by
 // mesh, charts by their first triangle); a chart's uv bounding box is stretched over its cell less
-// a gutter of `gutter_texels` on every side, so two charts are at least two gutters apart and the
-// texels of one never sit beside those of another (no bleeding under bilinear filtering, nor when
-// PaintSurface grows its coverage a little past the triangle edges: keep the gutter above that
-// growth, PaintSurfaceSettings::dilation_texels).
+// a gutter of `gutter_texels` on every side, so two charts are two gutters apart and a bilinear
+// sample inside one chart never reads a texel of another, also when PaintSurface grows its
+// coverage past the triangle edges (PaintSurfaceSettings::dilation_texels; keep that below
+// 2 x gutter - 1 texels, e.g. 1.5 with the default gutter of 2).
 //
 // Usage: place every primitive in the surface's object space (PaintMesh::transformed), pack them
 // with the mask size the surface will use, then bake the result with PaintSurface::create.

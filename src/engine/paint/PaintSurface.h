@@ -45,8 +45,8 @@ struct PaintSurfaceSettings {
     // Dirt of every covered texel when the surface is made and after make_dirty(); above the
     // clean threshold, so a new surface is never already clean.
     std::uint8_t initial_dirt = 255;
-    // Coverage reaches this many texels past the triangles' uv edges (see TexelBaker); keep it
-    // below the atlas gutter.
+    // Coverage reaches this many texels past the triangles' uv edges (see TexelBaker), so bilinear
+    // sampling at a chart's edge reads painted texels; keep it below 2 x atlas gutter - 1.
     float dilation_texels = 1.5f;
     // Edge of a cell of the texel grid, in texel spacings (the mean object-space distance between
     // neighbouring texels). Smaller cells visit fewer texels outside the brush but more cells.
