@@ -10,6 +10,8 @@ namespace {
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 std::int32_t wrap(std::int32_t i, std::int32_t period) {
+    if (i >= 0 && i < period) return i;  // the usual case: no division
+    if (i == period) return 0;
     const std::int32_t m = i % period;
     return m < 0 ? m + period : m;
 }
