@@ -27,6 +27,9 @@ public:
     [[nodiscard]] float object_per_world() const { return object_per_world_; }
     [[nodiscard]] bool degenerate() const { return !(object_per_world_ < 1e30f); }
 
+    // The metric tensor A^T A (symmetric), for loops that keep its entries in registers.
+    [[nodiscard]] const glm::mat3& tensor() const { return g_; }
+
 private:
     glm::mat3 g_{1.0f};  // metric tensor A^T A
     float object_per_world_ = 1.0f;

@@ -8,6 +8,12 @@
 
 namespace engine::paint {
 
+namespace {
+
+bool finite_vec(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
 // [SECTION] Creation
 
 PaintSurface::~PaintSurface() = default;
@@ -197,62 +203,76 @@ StampStats PaintSurface::stamp(const PaintBrush& brush, const glm::vec3& centre,
         glm::min(glm::ivec3(glm::floor((centre + radius_object - origin) / cell)), dims - 1);
     if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return stats;
 
+    // Everything the loop reads is copied into locals: the loop stores through a byte pointer,
+    // which may alias anything, and would otherwise make the compiler reload it all per texel.
     const float inv_r2 = 1.0f / (brush.radius * brush.radius);
+    const glm::mat3& g = metric.tensor();
+    const float g00 = g[0][0] * inv_r2, g11 = g[1][1] * inv_r2, g22 = g[2][2] * inv_r2;
+    const float g01 = 2.0f * g[0][1] * inv_r2, g02 = 2.0f * g[0][2] * inv_r2, g12 = 2.0f * g[1][2] * inv_r2;
+    const float px = centre.x, py = centre.y, pz = centre.z;
     const float r_object2 = radius_object * radius_object;
-    const glm::vec3 towards_jet = -direction;
+    // Facing test in integers against the -127..127 normals: only the sign matters, so the
+    // direction is scaled by its largest component (any length works, however short or long).
+    const float largest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (!(largest > 0.0f)) return stats;  // no direction: nothing faces it
+    const glm::vec3 towards = -direction / largest;
+    if (!finite_vec(towards)) return stats;
+    const int fx = static_cast<int>(std::lround(towards.x * 1024.0f));
+    const int fy = static_cast<int>(std::lround(towards.y * 1024.0f));
+    const int fz = static_cast<int>(std::lround(towards.z * 1024.0f));
     const float strength255 = std::clamp(brush.strength, 0.0f, 1.0f) * 255.0f;
     const float h = std::clamp(brush.hardness, 0.0f, 1.0f);
     const float h2 = h * h;
     const float inv_soft = h2 < 1.0f ? 1.0f / (1.0f - h2) : 0.0f;
-    const std::uint8_t threshold = clean_threshold_;
-    std::uint8_t* mask = mask_.data();
-    const BakedTexel* texels = texels_.data();
+    const int threshold = clean_threshold_;
+    std::uint8_t* const mask = mask_.data();
+    const BakedTexel* const texels = texels_.data();
+    const std::uint32_t* const cell_start = grid_.cell_starts();
     const auto row = static_cast<std::size_t>(width_);
 
     int cx0 = changed_x0_, cy0 = changed_y0_, cx1 = changed_x1_, cy1 = changed_y1_;
-    std::size_t crossed = 0;
+    std::uint32_t touched = 0, inside = 0, changed = 0, crossed = 0;
 
     auto axis_gap = [](float c, float a, float b) { return c < a ? a - c : (c > b ? c - b : 0.0f); };
     for (int z = lo.z; z <= hi.z; ++z) {
         const float z0 = origin.z + static_cast<float>(z) * cell;
-        const float gz = axis_gap(centre.z, z0, z0 + cell);
+        const float gz = axis_gap(pz, z0, z0 + cell);
         const float gz2 = gz * gz;
         if (gz2 > r_object2) continue;
         for (int y = lo.y; y <= hi.y; ++y) {
             const float y0 = origin.y + static_cast<float>(y) * cell;
-            const float gy = axis_gap(centre.y, y0, y0 + cell);
+            const float gy = axis_gap(py, y0, y0 + cell);
             const float gyz2 = gz2 + gy * gy;
             if (gyz2 > r_object2) continue;
+            const std::size_t row_cell = grid_.cell_index(0, y, z);
             for (int x = lo.x; x <= hi.x; ++x) {
                 const float x0 = origin.x + static_cast<float>(x) * cell;
-                const float gx = axis_gap(centre.x, x0, x0 + cell);
+                const float gx = axis_gap(px, x0, x0 + cell);
                 if (gyz2 + gx * gx > r_object2) continue;  // the cell lies wholly outside the sphere
-                const std::size_t c = grid_.cell_index(x, y, z);
-                const std::uint32_t begin = grid_.cell_begin(c), end = grid_.cell_end(c);
-                stats.touched += end - begin;
+                const std::uint32_t begin = cell_start[row_cell + static_cast<std::size_t>(x)];
+                const std::uint32_t end = cell_start[row_cell + static_cast<std::size_t>(x) + 1];
+                touched += end - begin;
                 for (std::uint32_t i = begin; i < end; ++i) {
                     const BakedTexel& t = texels[i];
-                    const float q = metric.world_length2(t.position - centre) * inv_r2;
+                    const float dx = t.position.x - px, dy = t.position.y - py, dz = t.position.z - pz;
+                    // Squared world distance over squared radius.
+                    const float q = dx * (g00 * dx + g01 * dy + g02 * dz) + dy * (g11 * dy + g12 * dz) + g22 * dz * dz;
                     if (q > 1.0f) continue;
-                    ++stats.inside;
-                    const float facing = static_cast<float>(t.normal[0]) * towards_jet.x +
-                                         static_cast<float>(t.normal[1]) * towards_jet.y +
-                                         static_cast<float>(t.normal[2]) * towards_jet.z;
-                    if (!(facing > 0.0f)) continue;
+                    ++inside;
+                    if (t.normal[0] * fx + t.normal[1] * fy + t.normal[2] * fz <= 0) continue;
                     float f = 1.0f;
                     if (q > h2) {
                         const float s = (1.0f - q) * inv_soft;
                         f = s * s * (3.0f - 2.0f * s);
                     }
                     const int erase = static_cast<int>(strength255 * f + 0.5f);
-                    if (erase <= 0) continue;
                     std::uint8_t& m = mask[static_cast<std::size_t>(t.y) * row + t.x];
                     const int old = m;
-                    if (old == 0) continue;
-                    const int now = old > erase ? old - erase : 0;
+                    const int now = std::max(old - erase, 0);
+                    if (now == old) continue;
                     m = static_cast<std::uint8_t>(now);
-                    crossed += (old > threshold) & (now <= threshold);
-                    ++stats.changed;
+                    crossed += static_cast<std::uint32_t>((old > threshold) & (now <= threshold));
+                    ++changed;
                     cx0 = std::min<int>(cx0, t.x);
                     cy0 = std::min<int>(cy0, t.y);
                     cx1 = std::max<int>(cx1, t.x);
@@ -261,6 +281,9 @@ StampStats PaintSurface::stamp(const PaintBrush& brush, const glm::vec3& centre,
             }
         }
     }
+    stats.touched = touched;
+    stats.inside = inside;
+    stats.changed = changed;
     changed_x0_ = cx0;
     changed_y0_ = cy0;
     changed_x1_ = cx1;

@@ -38,6 +38,8 @@ public:
     // Texels of a cell: [cell_begin, cell_end) into the array build() sorted.
     [[nodiscard]] std::uint32_t cell_begin(std::size_t cell) const { return cell_start_[cell]; }
     [[nodiscard]] std::uint32_t cell_end(std::size_t cell) const { return cell_start_[cell + 1]; }
+    // cell_count() + 1 offsets: cell c holds [starts[c], starts[c + 1]).
+    [[nodiscard]] const std::uint32_t* cell_starts() const { return cell_start_.data(); }
 
 private:
     glm::vec3 origin_{0.0f};

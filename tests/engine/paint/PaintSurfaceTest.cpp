@@ -292,7 +292,9 @@ TEST(PaintSurface, StampMeasuresTheRadiusInWorldUnits) {
     for (const BakedTexel& t : surface->texels()) {
         const float world = glm::length(stretch * t.position);
         const bool cleaned = surface->texel(t.x, t.y) == 0;
-        if (std::abs(world - 0.6f) > 1e-4f) EXPECT_EQ(cleaned, world < 0.6f) << t.position.x << "," << t.position.z;
+        if (std::abs(world - 0.6f) > 1e-4f) {
+            EXPECT_EQ(cleaned, world < 0.6f) << t.position.x << "," << t.position.z;
+        }
         if (cleaned) {
             max_x = std::max(max_x, std::abs(t.position.x));
             max_z = std::max(max_z, std::abs(t.position.z));
