@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/paint/AtlasPacker.h"
 #include "engine/paint/JetPainter.h"
 #include "support/PaintTestSupport.h"
 
@@ -195,5 +198,81 @@ TEST(JetPainter, BadJetsAndTargetsPaintNothingAndEndTheStroke) {
         EXPECT_EQ(stats.casts, 0u);
         EXPECT_EQ(wall->differing_texels(), before);
         EXPECT_FALSE(painter.in_stroke());
+    }
+}
+
+// Random spraying over a four-surface step on a turning (and, in some seeds, scaled) turntable:
+// fast and slow aims, pauses in the water, brush changes, surfaces flashed and switched back on,
+// refilled with uneven dirt. After every frame each surface's kept count equals a full recount.
+TEST(JetPainter, CountersEqualAFullRecountAfterRandomSpraying) {
+    struct Case {
+        unsigned seed;
+        float scale;  // of the whole vehicle on the turntable
+    };
+    const Case cases[] = {{11u, 1.0f}, {12u, 1.0f}, {13u, 0.7f}, {14u, 1.6f}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<PaintSurface>> surfaces;
+        surfaces.push_back(paint_test::make_box_surface(glm::vec3(2.0f, 1.0f, 3.0f), 96));
+        for (const float z : {-1.2f, 1.2f}) {
+            const PaintMesh parts[] = {shapes::cylinder(0.4f, 0.3f, 16, true).transformed(
+                translate(1.1f, -0.3f, z) * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)))};
+            AtlasSettings a;
+            a.width = a.height = 48;
+            auto packed = AtlasPacker::pack(parts, a, "wheel");
+            ASSERT_TRUE(packed);
+            surfaces.push_back(make_surface(packed->mesh, 48, "wheel"));
+        }
+        surfaces.push_back(make_surface(wall_mesh(1.5f, glm::vec3(0, 0.9f, 1.6f)), 40, "sign", 0.0f));
+        for (const auto& s : surfaces) ASSERT_TRUE(s);
+
+        std::mt19937 rng(c.seed);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f), share(0.0f, 1.0f);
+        JetPainter painter(painter_settings(0.2f));
+        std::vector<PaintTarget> targets(surfaces.size());
+        float angle = 0.0f;
+        glm::vec3 aim(0.0f);
+        std::uint32_t casts = 0, frames = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const float r = share(rng);
+            if (r < 0.05f) {
+                painter.stop();  // the finger lifts for a frame
+            } else if (r < 0.07f) {
+                surfaces[rng() % surfaces.size()]->finish_replace();
+            } else if (r < 0.09f) {
+                PaintSurface& s = *surfaces[rng() % surfaces.size()];
+                UnevenDirt dirt;
+                dirt.seed = static_cast<std::uint32_t>(rng());
+                s.fill_uneven(dirt);
+                s.set_enabled(true);
+            } else if (r < 0.11f) {
+                PaintBrush brush;
+                brush.radius = 0.05f + 0.4f * share(rng);
+                brush.strength = share(rng);
+                brush.hardness = share(rng);
+                painter.set_brush(brush);
+            }
+            // Slow drifts with the odd fling across the vehicle.
+            const float step = share(rng) < 0.1f ? 2.0f : 0.15f;
+            aim = glm::clamp(aim + step * glm::vec3(unit(rng), unit(rng), unit(rng)), glm::vec3(-1.5f), glm::vec3(1.5f));
+            angle += 3.0f * share(rng);
+            const glm::mat4 placed = glm::rotate(glm::mat4(1.0f), glm::radians(angle), glm::vec3(0, 1, 0)) *
+                                     glm::scale(glm::mat4(1.0f), glm::vec3(c.scale));
+            for (std::size_t k = 0; k < surfaces.size(); ++k) targets[k] = {surfaces[k].get(), placed};
+            const glm::vec3 origin(5.0f * std::cos(0.3f * static_cast<float>(frame)), 1.5f,
+                                   5.0f * std::sin(0.3f * static_cast<float>(frame)));
+            const PaintFrameStats stats = painter.paint(Jet{origin, aim - origin, 12.0f}, targets);
+            casts += stats.casts;
+            ++frames;
+            for (auto& s : surfaces) s->tick(1.0f / 60.0f);
+            for (std::size_t k = 0; k < surfaces.size(); ++k) {
+                ASSERT_EQ(surfaces[k]->differing_texels(), surfaces[k]->recount_differing())
+                    << "seed " << c.seed << " frame " << frame << " surface " << k;
+            }
+        }
+        // The run must have cleaned and swept, or it showed nothing.
+        std::size_t cleaned = 0;
+        for (const auto& s : surfaces) cleaned += s->counted_texels() - s->differing_texels();
+        EXPECT_GT(cleaned, 0u) << "seed " << c.seed;
+        EXPECT_GT(casts, 2 * frames) << "seed " << c.seed << ": the strokes were never interpolated";
     }
 }
