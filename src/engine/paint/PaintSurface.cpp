@@ -49,6 +49,11 @@ std::unique_ptr<PaintSurface> PaintSurface::create(const PaintMesh& mesh, const 
     }
     surface->base_tint_ = settings.base_tint;
     surface->tint_ = settings.base_tint;
+    if (std::isfinite(settings.gloss)) {
+        surface->gloss_ = std::clamp(settings.gloss, 0.0f, 1.0f);
+    } else {
+        Log::warning(label + ": gloss is not a number; using " + std::to_string(surface->gloss_));
+    }
 
     BakeResult baked = TexelBaker::bake(mesh, settings.width, settings.height, settings.dilation_texels);
     if (baked.texels.empty()) {
@@ -60,14 +65,14 @@ std::unique_ptr<PaintSurface> PaintSurface::create(const PaintMesh& mesh, const 
     }
     surface->texels_ = std::move(baked.texels);
 
-    // Cells a few texel spacings wide: a brush of a dozen texels' radius then looks at well under
+    // Cells a few texel spacings wide: a brush of six texels' radius or more then looks at under
     // twice the texels it covers, and the dense grid stays small.
     const float count = static_cast<float>(surface->texels_.size());
     float spacing = baked.object_area > 0.0f ? std::sqrt(baked.object_area / count) : 0.0f;
     if (!(spacing > 0.0f)) spacing = 1e-3f;
     const float cells_per_texel = std::isfinite(settings.grid_cell_texels) && settings.grid_cell_texels > 0.0f
                                       ? settings.grid_cell_texels
-                                      : 4.0f;
+                                      : 3.0f;
     const std::size_t max_cells = std::max<std::size_t>(4096, 2 * surface->texels_.size());
     surface->grid_.build(surface->texels_, spacing * cells_per_texel, max_cells);
     surface->bvh_.build(mesh.positions, mesh.indices);
@@ -198,9 +203,17 @@ StampStats PaintSurface::stamp(const PaintBrush& brush, const glm::vec3& centre,
     const glm::vec3 origin = grid_.origin();
     const float cell = grid_.cell_size();
     const glm::ivec3 dims = grid_.dims();
-    const glm::ivec3 lo = glm::max(glm::ivec3(glm::floor((centre - radius_object - origin) / cell)), glm::ivec3(0));
-    const glm::ivec3 hi =
-        glm::min(glm::ivec3(glm::floor((centre + radius_object - origin) / cell)), dims - 1);
+    if (!finite_vec(centre)) return stats;
+    // Cell of an object coordinate along one axis, clamped to -1 .. dim before the conversion so
+    // that a far-off centre or a huge brush cannot overflow an int.
+    auto cell_at = [&](float v, int axis, int dim) {
+        return static_cast<int>(std::clamp(std::floor((v - origin[axis]) / cell), -1.0f, static_cast<float>(dim)));
+    };
+    glm::ivec3 lo, hi;
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::max(cell_at(centre[a] - radius_object, a, dims[a]), 0);
+        hi[a] = std::min(cell_at(centre[a] + radius_object, a, dims[a]), dims[a] - 1);
+    }
     if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return stats;
 
     // Everything the loop reads is copied into locals: the loop stores through a byte pointer,
@@ -244,40 +257,41 @@ StampStats PaintSurface::stamp(const PaintBrush& brush, const glm::vec3& centre,
             const float gy = axis_gap(py, y0, y0 + cell);
             const float gyz2 = gz2 + gy * gy;
             if (gyz2 > r_object2) continue;
+            // The cells of this row that the sphere reaches are those meeting the chord
+            // px +- w; being neighbours in the grid, their texels form one run of the array.
+            const float w = std::sqrt(r_object2 - gyz2);
+            const int xa = std::max(lo.x, cell_at(px - w, 0, dims.x));
+            const int xb = std::min(hi.x, cell_at(px + w, 0, dims.x));
+            if (xa > xb) continue;
             const std::size_t row_cell = grid_.cell_index(0, y, z);
-            for (int x = lo.x; x <= hi.x; ++x) {
-                const float x0 = origin.x + static_cast<float>(x) * cell;
-                const float gx = axis_gap(px, x0, x0 + cell);
-                if (gyz2 + gx * gx > r_object2) continue;  // the cell lies wholly outside the sphere
-                const std::uint32_t begin = cell_start[row_cell + static_cast<std::size_t>(x)];
-                const std::uint32_t end = cell_start[row_cell + static_cast<std::size_t>(x) + 1];
-                touched += end - begin;
-                for (std::uint32_t i = begin; i < end; ++i) {
-                    const BakedTexel& t = texels[i];
-                    const float dx = t.position.x - px, dy = t.position.y - py, dz = t.position.z - pz;
-                    // Squared world distance over squared radius.
-                    const float q = dx * (g00 * dx + g01 * dy + g02 * dz) + dy * (g11 * dy + g12 * dz) + g22 * dz * dz;
-                    if (q > 1.0f) continue;
-                    ++inside;
-                    if (t.normal[0] * fx + t.normal[1] * fy + t.normal[2] * fz <= 0) continue;
-                    float f = 1.0f;
-                    if (q > h2) {
-                        const float s = (1.0f - q) * inv_soft;
-                        f = s * s * (3.0f - 2.0f * s);
-                    }
-                    const int erase = static_cast<int>(strength255 * f + 0.5f);
-                    std::uint8_t& m = mask[static_cast<std::size_t>(t.y) * row + t.x];
-                    const int old = m;
-                    const int now = std::max(old - erase, 0);
-                    if (now == old) continue;
-                    m = static_cast<std::uint8_t>(now);
-                    crossed += static_cast<std::uint32_t>((old > threshold) & (now <= threshold));
-                    ++changed;
-                    cx0 = std::min<int>(cx0, t.x);
-                    cy0 = std::min<int>(cy0, t.y);
-                    cx1 = std::max<int>(cx1, t.x);
-                    cy1 = std::max<int>(cy1, t.y);
+            const std::uint32_t begin = cell_start[row_cell + static_cast<std::size_t>(xa)];
+            const std::uint32_t end = cell_start[row_cell + static_cast<std::size_t>(xb) + 1];
+            touched += end - begin;
+            for (std::uint32_t i = begin; i < end; ++i) {
+                const BakedTexel& t = texels[i];
+                const float dx = t.position.x - px, dy = t.position.y - py, dz = t.position.z - pz;
+                // Squared world distance over squared radius.
+                const float q = dx * (g00 * dx + g01 * dy + g02 * dz) + dy * (g11 * dy + g12 * dz) + g22 * dz * dz;
+                if (q > 1.0f) continue;
+                ++inside;
+                if (t.normal[0] * fx + t.normal[1] * fy + t.normal[2] * fz <= 0) continue;
+                float f = 1.0f;
+                if (q > h2) {
+                    const float s = (1.0f - q) * inv_soft;
+                    f = s * s * (3.0f - 2.0f * s);
                 }
+                const int erase = static_cast<int>(strength255 * f + 0.5f);
+                std::uint8_t& m = mask[static_cast<std::size_t>(t.y) * row + t.x];
+                const int old = m;
+                const int now = std::max(old - erase, 0);
+                if (now == old) continue;
+                m = static_cast<std::uint8_t>(now);
+                crossed += static_cast<std::uint32_t>((old > threshold) & (now <= threshold));
+                ++changed;
+                cx0 = std::min<int>(cx0, t.x);
+                cy0 = std::min<int>(cy0, t.y);
+                cx1 = std::max<int>(cx1, t.x);
+                cy1 = std::max<int>(cy1, t.y);
             }
         }
     }

@@ -50,8 +50,11 @@ struct PaintSurfaceSettings {
     float dilation_texels = 1.5f;
     // Edge of a cell of the texel grid, in texel spacings (the mean object-space distance between
     // neighbouring texels). Smaller cells visit fewer texels outside the brush but more cells.
-    float grid_cell_texels = 4.0f;
+    // At 3, a brush of six texels' radius or more looks at under twice the texels it covers.
+    float grid_cell_texels = 3.0f;
     glm::vec4 base_tint{1.0f};  // the tint of the clean look (multiplies the base texture)
+    // Shine of the clean paint, 0 (matt) .. 1; dirt takes it away (see PaintSurface::gloss()).
+    float gloss = 0.4f;
     // Names the surface in log messages, as "file: field" of the content that describes it.
     std::string label = "paint surface";
 };
@@ -153,6 +156,9 @@ public:
     // The tint the renderer multiplies the base texture with.
     [[nodiscard]] const glm::vec4& tint() const { return tint_; }
     [[nodiscard]] const glm::vec4& base_tint() const { return base_tint_; }
+    // Shine of the clean paint, 0..1. The renderer scales its specular term by
+    // gloss() * (1 - dirt / 255) per texel, so the paint shines where the jet has cleaned it.
+    [[nodiscard]] float gloss() const { return gloss_; }
 
     // A switched-off surface takes no paint (stamps leave it alone) but still stops the jet.
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -208,6 +214,7 @@ private:
 
     bool enabled_ = true;
     glm::vec4 base_tint_{1.0f};
+    float gloss_ = 0.4f;
     glm::vec4 tint_{1.0f};
     int flash_step_ = kFlashIdle;
     float flash_left_ = 0.0f;  // seconds until the next flash step

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -67,6 +68,26 @@ TEST(PaintSurface, StartingDirtAtOrBelowTheThresholdIsRaised) {
     ASSERT_TRUE(surface);
     EXPECT_TRUE(capture.contains("initial_dirt 20"));
     EXPECT_EQ(surface->differing_texels(), surface->counted_texels());
+}
+
+TEST(PaintSurface, GlossIsKeptWithinZeroToOne) {
+    struct Case {
+        float given;
+        float expected;
+        int warnings;
+    };
+    const Case cases[] = {{0.7f, 0.7f, 0}, {0.0f, 0.0f, 0}, {-0.5f, 0.0f, 0}, {3.0f, 1.0f, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), PaintSurfaceSettings{}.gloss, 1}};
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        PaintSurfaceSettings s;
+        s.width = s.height = 8;
+        s.gloss = c.given;
+        auto surface = PaintSurface::create(shapes::plane(1, 1), s);
+        ASSERT_TRUE(surface);
+        EXPECT_FLOAT_EQ(surface->gloss(), c.expected) << "given " << c.given;
+        EXPECT_EQ(capture.count("gloss"), c.warnings) << "given " << c.given;
+    }
 }
 
 TEST(PaintSurface, UnevenDirtVariesAndStaysAboveTheCleanThreshold) {
