@@ -1,0 +1,92 @@
+#pragma once
+// SoundService: the game's one way to make sound. Music and sound effects are started from clips
+// by name and then handled through the int id each start returns.
+//
+// Backends: MixerSoundService (SDL2_mixer, the desktop and phone build) and HeadlessSoundService
+// (silent, records every call; tests and the automatic player). Both derive from
+// SoundServiceBase, which holds everything but the device, so they behave the same.
+//
+// Call everything on the main thread. Time moves only through update(), which the frame loop calls
+// once a frame with the unscaled frame time: fades and the end of clips follow it, so a frozen
+// game time (time scale 0) does not freeze sound, and tests drive it by hand.
+//
+// Gains multiply: a voice sounds at its own volume x its fade x the global volume of its kind
+// (music or sound effects, the player's settings). Above that, a suspension (held while a
+// full-screen advertisement is open) pauses every voice without touching any of those volumes or
+// any voice's own pause, so ending it restores exactly what was there before.
+
+#include "engine/services/sound/MusicOptions.h"
+#include "engine/services/sound/SoundClip.h"
+#include "engine/services/sound/SoundOptions.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+
+    // [SECTION] clips
+    // Hands over a clip under a name. A name can be given once; a second clip under the same name
+    // is refused (false) so that a playing clip never changes under the listener.
+    virtual bool add_clip(std::string name, std::shared_ptr<const SoundClip> clip) = 0;
+    [[nodiscard]] virtual bool has_clip(std::string_view name) const = 0;
+
+    // [SECTION] music
+    // Starts a clip as music and returns its id, or -1 when the clip is unknown (logged once a
+    // name). Only one music is heard at a time: starting music stops other music that is not kept
+    // across scenes (with its fade-out); music kept across scenes is held silent under a newer,
+    // scene-bound music and comes back when that one stops. Starting kept music replaces any
+    // other music.
+    virtual int play_music(std::string_view clip, const MusicOptions& options = {}) = 0;
+    // Stops every music, each with its own fade-out.
+    virtual void stop_music() = 0;
+
+    // [SECTION] sound effects
+    // Starts a one-shot or looping sound; returns its id, or -1 when the clip is unknown.
+    virtual int play_sound(std::string_view clip, const SoundOptions& options = {}) = 0;
+    // Stops every sound effect at once; music plays on.
+    virtual void stop_all_sounds() = 0;
+    // Stops every sound effect and every music (music with its fade-out).
+    virtual void stop_all() = 0;
+
+    // [SECTION] one voice, music or effect (unknown or finished ids are ignored)
+    virtual void stop(int id) = 0; // with the voice's fade-out, if it has one
+    virtual void pause(int id) = 0;
+    virtual void resume(int id) = 0;
+    virtual void set_volume(int id, float volume) = 0; // 0 to 1, at once
+    // True from the start until the voice ends, is stopped or is paused with pause(). A suspension
+    // or a newer music over kept music does not change it.
+    [[nodiscard]] virtual bool is_playing(int id) const = 0;
+    [[nodiscard]] virtual bool is_paused(int id) const = 0;
+
+    // [SECTION] the player's volumes, 0 to 1, applied at once to everything playing
+    virtual void set_sound_volume(float volume) = 0;
+    virtual void set_music_volume(float volume) = 0;
+    [[nodiscard]] virtual float sound_volume() const = 0;
+    [[nodiscard]] virtual float music_volume() const = 0;
+
+    // [SECTION] suspension
+    // While any holder holds it, every voice is paused and sounds started meanwhile wait. Holders
+    // are names ("ads"); holding twice under one name is holding once, and releasing a name that
+    // does not hold does nothing, so one holder can never end another's suspension.
+    virtual void suspend(std::string_view holder) = 0;
+    virtual void release_suspend(std::string_view holder) = 0;
+    [[nodiscard]] virtual bool is_suspended() const = 0;
+
+    // [SECTION] frame and scene
+    // Advances fades and clip ends by the unscaled frame time, in seconds. Call once a frame.
+    virtual void update(float unscaled_dt_seconds) = 0;
+    // Called by the engine when a new scene replaces the old one: music not kept across scenes
+    // stops (with its fade-out) and looping effects stop, since whatever looped them is gone.
+    // One-shots play to their end, so a button's click is not cut by the load it starts.
+    virtual void on_scene_change() = 0;
+
+    // False when nothing can be heard (headless, or no audio device): every call still works.
+    [[nodiscard]] virtual bool has_output() const = 0;
+};
+
+} // namespace engine
