@@ -10,6 +10,11 @@ int HeadlessSoundService::count_calls(std::string_view op, std::string_view clip
     }));
 }
 
+const HeadlessSoundService::OutputVoice* HeadlessSoundService::output(int id) const {
+    auto it = outputs_.find(id);
+    return it != outputs_.end() ? &it->second : nullptr;
+}
+
 bool HeadlessSoundService::output_start(const Voice& voice, float gain, bool paused) {
     outputs_[voice.id] = OutputVoice{voice.clip_name, voice.music, voice.loop, voice.pitch, gain, paused};
     return true;

@@ -1,16 +1,20 @@
 #pragma once
 // HeadlessSoundService: the silent sound backend, for tests, benchmarks and the automatic player.
-// It behaves exactly like the audible one (ids, fades, volumes, suspension, clips ending after
-// their length of update() time) but plays nothing, and records every call the game makes so a
-// test can check what was asked for:
+// It behaves exactly like the audible one (ids, fades, volumes, the ads gain, pause_all, clips
+// ending after their length of update() time) but plays nothing, and records every call the game
+// makes so a test can check what was asked for:
 //   EXPECT_EQ(sound.count_calls("play_sound", "coin"), 1);
 //
-// What a voice would sound like right now (its gain, whether it is paused) is kept as the
-// "silent device"; SoundServiceProbe in the tests reads it.
+// What each voice would sound like right now is kept as a silent device: output(id) gives the
+// gain the speaker would get (every factor multiplied in) and whether it is paused, so a test can
+// check what the player would hear:
+//   EXPECT_FLOAT_EQ(sound.output(id)->gain, 0.0f); // muted by the advert
+// Time moves only through update(dt), so fades and clip ends follow the test's own clock.
 
 #include "engine/services/sound/SoundServiceBase.h"
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +33,6 @@ public:
     // Calls of one operation, of one clip when clip is not empty.
     [[nodiscard]] int count_calls(std::string_view op, std::string_view clip = {}) const;
 
-protected:
     // One voice of the silent device.
     struct OutputVoice {
         std::string clip;
@@ -40,8 +43,13 @@ protected:
         bool paused = false;
     };
 
+    // The voice with this id as the device has it, or nullptr when the device holds no such voice
+    // (never started, ended, stopped; a voice fading out is still there).
+    [[nodiscard]] const OutputVoice* output(int id) const;
+    // Every voice on the device, by id.
     [[nodiscard]] const std::map<int, OutputVoice>& outputs() const { return outputs_; }
 
+protected:
     bool output_start(const Voice& voice, float gain, bool paused) override;
     void output_set_gain(const Voice& voice, float gain) override;
     void output_set_paused(const Voice& voice, bool paused) override;

@@ -11,9 +11,13 @@
 // game time (time scale 0) does not freeze sound, and tests drive it by hand.
 //
 // Gains multiply: a voice sounds at its own volume x its fade x the global volume of its kind
-// (music or sound effects, the player's settings). Above that, a suspension (held while a
-// full-screen advertisement is open) pauses every voice without touching any of those volumes or
-// any voice's own pause, so ending it restores exactly what was there before.
+// (music or sound effects, the player's settings) x the ads gain. The ads gain belongs to the
+// advertisement code alone: it mutes the game while an advert plays without touching the player's
+// settings, so the settings popup never shows a volume an advert has changed.
+//
+// pause_all(owner) holds every voice paused without touching any volume or any voice's own
+// pause; it is held per owner ("ads", "settings", ...), and sound comes back only once every
+// owner has let go, so an advert closing never lifts a pause something else still holds.
 
 #include "engine/services/sound/MusicOptions.h"
 #include "engine/services/sound/SoundClip.h"
@@ -58,7 +62,7 @@ public:
     virtual void pause(int id) = 0;
     virtual void resume(int id) = 0;
     virtual void set_volume(int id, float volume) = 0; // 0 to 1, at once
-    // True from the start until the voice ends, is stopped or is paused with pause(). A suspension
+    // True from the start until the voice ends, is stopped or is paused with pause(). pause_all()
     // or a newer music over kept music does not change it.
     [[nodiscard]] virtual bool is_playing(int id) const = 0;
     [[nodiscard]] virtual bool is_paused(int id) const = 0;
@@ -69,13 +73,20 @@ public:
     [[nodiscard]] virtual float sound_volume() const = 0;
     [[nodiscard]] virtual float music_volume() const = 0;
 
-    // [SECTION] suspension
-    // While any holder holds it, every voice is paused and sounds started meanwhile wait. Holders
-    // are names ("ads"); holding twice under one name is holding once, and releasing a name that
-    // does not hold does nothing, so one holder can never end another's suspension.
-    virtual void suspend(std::string_view holder) = 0;
-    virtual void release_suspend(std::string_view holder) = 0;
-    [[nodiscard]] virtual bool is_suspended() const = 0;
+    // [SECTION] ads gain, 0 to 1 (1 at start), applied at once to everything playing
+    // Multiplies every voice, music and effects alike, on top of the player's volumes.
+    virtual void set_ads_gain(float gain) = 0;
+    [[nodiscard]] virtual float ads_gain() const = 0;
+
+    // [SECTION] pause of all game sound
+    // While any owner holds it, every voice is paused (its time stands still) and sounds started
+    // meanwhile start paused and wait. Owners are names ("ads"); holding twice under one name is
+    // holding once (an advert that says "open" twice closes once), and resuming under a name
+    // that does not hold does nothing, so one owner can never end another's pause.
+    virtual void pause_all(std::string_view owner) = 0;
+    virtual void resume_all(std::string_view owner) = 0;
+    [[nodiscard]] virtual bool is_all_paused() const = 0;
+    [[nodiscard]] virtual bool is_all_paused_by(std::string_view owner) const = 0;
 
     // [SECTION] frame and scene
     // Advances fades and clip ends by the unscaled frame time, in seconds. Call once a frame.

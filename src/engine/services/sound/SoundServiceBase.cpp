@@ -165,7 +165,7 @@ void SoundServiceBase::begin_stop(Voice& voice) {
     if (voice.music) {
         music_changed_ = true;
     }
-    // A fade-out only makes sense while the voice is heard: a paused, suspended or covered voice
+    // A fade-out only makes sense while the voice is heard: a paused or covered voice
     // would never get through it, so it ends at once.
     if (voice.fade_out_seconds <= 0.0f || voice.fade <= 0.0f || output_paused_of(voice)) {
         end_voice(voice, true);
@@ -295,7 +295,7 @@ bool SoundServiceBase::is_paused(int id) const {
     return voice != nullptr && !voice->stopping && voice->paused;
 }
 
-// [SECTION] volumes and suspension
+// [SECTION] volumes, ads gain and pause of everything
 
 void SoundServiceBase::set_sound_volume(float volume) {
     record({"set_sound_volume", {}, {}, volume, -1, false});
@@ -309,29 +309,43 @@ void SoundServiceBase::set_music_volume(float volume) {
     settle();
 }
 
-void SoundServiceBase::suspend(std::string_view holder) {
-    record({"suspend", {}, std::string(holder), 0.0f, -1, false});
-    if (std::find(holders_.begin(), holders_.end(), holder) == holders_.end()) {
-        holders_.emplace_back(holder);
+void SoundServiceBase::set_ads_gain(float gain) {
+    record({"set_ads_gain", {}, {}, gain, -1, false});
+    ads_gain_ = clean_volume(gain, "the ads gain");
+    settle();
+}
+
+void SoundServiceBase::pause_all(std::string_view owner) {
+    record({"pause_all", {}, std::string(owner), 0.0f, -1, false});
+    if (owner.empty()) {
+        Log::warning("SoundService: pause_all needs an owner name (such as \"ads\") so that only that owner lifts it; ignored.");
+        return;
+    }
+    if (!is_all_paused_by(owner)) {
+        pause_owners_.emplace_back(owner);
     }
     settle();
 }
 
-void SoundServiceBase::release_suspend(std::string_view holder) {
-    record({"release_suspend", {}, std::string(holder), 0.0f, -1, false});
-    auto it = std::find(holders_.begin(), holders_.end(), holder);
-    if (it != holders_.end()) {
-        holders_.erase(it);
+void SoundServiceBase::resume_all(std::string_view owner) {
+    record({"resume_all", {}, std::string(owner), 0.0f, -1, false});
+    auto it = std::find(pause_owners_.begin(), pause_owners_.end(), owner);
+    if (it != pause_owners_.end()) {
+        pause_owners_.erase(it);
     }
     settle();
+}
+
+bool SoundServiceBase::is_all_paused_by(std::string_view owner) const {
+    return std::find(pause_owners_.begin(), pause_owners_.end(), owner) != pause_owners_.end();
 }
 
 float SoundServiceBase::gain_of(const Voice& voice) const {
-    return voice.volume * voice.fade * voice.cover * (voice.music ? music_volume_ : sound_volume_);
+    return voice.volume * voice.fade * voice.cover * (voice.music ? music_volume_ : sound_volume_) * ads_gain_;
 }
 
 bool SoundServiceBase::output_paused_of(const Voice& voice) const {
-    return voice.paused || !holders_.empty() || (voice.covered && voice.cover <= 0.0f);
+    return voice.paused || !pause_owners_.empty() || (voice.covered && voice.cover <= 0.0f);
 }
 
 // [SECTION] frame
@@ -371,10 +385,12 @@ void SoundServiceBase::refresh_cover() {
     // The newest music still wanted is heard; every other such music (only kept music survives a
     // newer start) is held under it, and comes back when it goes.
     const Voice* top = nullptr;
+    const Voice* leaving = nullptr; // the newest music on its way out
     for (const Voice& voice : voices_) {
-        if (voice.music && !voice.ended && !voice.stopping) {
-            top = &voice;
+        if (!voice.music || voice.ended) {
+            continue;
         }
+        (voice.stopping ? leaving : top) = &voice;
     }
     for (Voice& voice : voices_) {
         if (!voice.music || voice.ended || voice.stopping) {
@@ -391,8 +407,14 @@ void SoundServiceBase::refresh_cover() {
             }
         } else if (!under && voice.covered) {
             voice.covered = false;
-            if (voice.fade_in_seconds > 0.0f) {
-                voice.cover_rate = 1.0f / voice.fade_in_seconds;
+            // It rises while the music over it fades out, so the two cross; with no fade-out to
+            // follow, it takes its own fade-in.
+            float seconds = voice.fade_in_seconds;
+            if (leaving != nullptr && leaving->fade_rate < 0.0f) {
+                seconds = leaving->fade / -leaving->fade_rate;
+            }
+            if (seconds > 0.0f) {
+                voice.cover_rate = 1.0f / seconds;
             } else {
                 voice.cover = 1.0f;
                 voice.cover_rate = 0.0f;

@@ -1,12 +1,12 @@
 #pragma once
 // SoundServiceBase: everything a sound backend shares: clips by name, voices and their ids,
-// fades, the player's volumes, the cover of kept music by scene music, suspension holders and
-// scene changes. A backend adds only the device, through the output_* hooks below, which the base
+// fades, the player's volumes, the ads gain, the cover of kept music by scene music, the owners of
+// pause_all and scene changes. A backend adds only the device, through the output_* hooks below, which the base
 // calls on the main thread whenever what a voice should sound like changes.
 //
 // A voice is one started music or sound effect. Its output gain is
-//   volume x fade x cover x global volume of its kind (music or sound effects),
-// and its output is paused while pause(id) holds it, while the service is suspended, or while it
+//   volume x fade x cover x global volume of its kind (music or sound effects) x ads gain,
+// and its output is paused while pause(id) holds it, while any owner holds pause_all, or while it
 // is kept music fully covered by a newer music. Time (fades, and the end of clips for outputs that
 // cannot tell) moves only in update(), and stands still for a voice whose output is paused.
 
@@ -47,9 +47,13 @@ public:
     [[nodiscard]] float sound_volume() const override { return sound_volume_; }
     [[nodiscard]] float music_volume() const override { return music_volume_; }
 
-    void suspend(std::string_view holder) override;
-    void release_suspend(std::string_view holder) override;
-    [[nodiscard]] bool is_suspended() const override { return !holders_.empty(); }
+    void set_ads_gain(float gain) override;
+    [[nodiscard]] float ads_gain() const override { return ads_gain_; }
+
+    void pause_all(std::string_view owner) override;
+    void resume_all(std::string_view owner) override;
+    [[nodiscard]] bool is_all_paused() const override { return !pause_owners_.empty(); }
+    [[nodiscard]] bool is_all_paused_by(std::string_view owner) const override;
 
     void update(float unscaled_dt_seconds) override;
     void on_scene_change() override;
@@ -121,10 +125,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
     std::set<std::string, std::less<>> warned_missing_;
     std::vector<Voice> voices_; // in start order
-    std::vector<std::string> holders_;
+    std::vector<std::string> pause_owners_;
     std::vector<int> ended_scratch_;
     float sound_volume_ = 1.0f;
     float music_volume_ = 1.0f;
+    float ads_gain_ = 1.0f;
     int last_id_ = 0;
     bool music_changed_ = false;
 };
