@@ -4,9 +4,12 @@
 //   carwash_sound_preview [--recipes assets/sounds/recipes.json] [--out sound_preview]
 //
 // Without --recipes it reads the recipes copied next to the executable. It prints each clip's
-// length and levels; the exit code is 1 when the file gave no clips.
+// length, levels, brightness and, for loops, the seam, followed by anything a player would hear as
+// wrong (clipping, too quiet or too loud, a click at the seam or at the end). The exit code is 1
+// when the file gave no clips or any clip has a problem.
 
 #include "engine/services/Log.h"
+#include "engine/services/sound/SoundClipStats.h"
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
 
@@ -91,25 +94,34 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out_dir);
 
     int written = 0;
+    int with_problems = 0;
+    double total_ms = 0.0;
+    std::printf("%-14s %8s %6s %6s %6s %8s %9s  %s\n", "clip", "seconds", "peak", "rms", "dc", "bright", "seam", "synth");
     for (const auto& recipe : parsed) {
         auto start = std::chrono::steady_clock::now();
         engine::SoundClip clip = engine::SoundSynth::render(recipe);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        float peak = 0.0f;
-        double sum = 0.0;
-        for (float s : clip.samples) {
-            peak = std::max(peak, std::abs(s));
-            sum += static_cast<double>(s) * s;
-        }
-        double rms = clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
+        total_ms += ms;
+        engine::SoundClipStats stats = engine::SoundClipStats::of(clip);
         std::filesystem::path file = out_dir / (recipe.name + ".wav");
         if (!write_wav(file, clip)) {
             std::fprintf(stderr, "%s: cannot be written\n", file.string().c_str());
             continue;
         }
         ++written;
-        std::printf("%-14s %7.3f s  peak %5.3f  rms %5.3f  %s%6.2f ms  %s\n", recipe.name.c_str(),
-                    clip.duration_seconds(), peak, rms, recipe.loop ? "loop  " : "      ", ms, file.string().c_str());
+        char seam[32] = "-";
+        if (recipe.loop) {
+            std::snprintf(seam, sizeof seam, "%.4f/%.4f", stats.seam_step, stats.steps_near_seam);
+        }
+        std::printf("%-14s %8.3f %6.3f %6.3f %6.3f %6.0fHz %9s  %5.2f ms\n", recipe.name.c_str(), clip.duration_seconds(),
+                    stats.peak, stats.rms, stats.dc, stats.brightness_hz, seam, ms);
+        auto problems = stats.problems(recipe.loop);
+        with_problems += problems.empty() ? 0 : 1;
+        for (const auto& problem : problems) {
+            std::printf("    ! %s\n", problem.c_str());
+        }
     }
-    return written > 0 ? 0 : 1;
+    std::printf("%d clips written to %s, synthesised in %.1f ms; %d with problems\n", written, out_dir.string().c_str(),
+                total_ms, with_problems);
+    return written > 0 && with_problems == 0 ? 0 : 1;
 }
