@@ -58,6 +58,12 @@ SoundClipStats SoundClipStats::of(const SoundClip& clip) {
     return stats;
 }
 
+bool SoundClipStats::seam_clicks() const {
+    return seam_step > kSeamQuietStep && seam_step > kSeamTolerance * steps_near_seam;
+}
+
+bool SoundClipStats::ends_in_silence() const { return std::abs(last) <= kMaxEndLevel; }
+
 std::vector<std::string> SoundClipStats::problems(bool loops) const {
     std::vector<std::string> found;
     if (clipped > 0) {
@@ -73,11 +79,11 @@ std::vector<std::string> SoundClipStats::problems(bool loops) const {
         found.push_back(format("DC offset %.3f (limit %.3f): use a high-pass or balance the layers", dc, kMaxDc));
     }
     if (loops) {
-        if (seam_step > kSeamQuietStep && seam_step > kSeamTolerance * steps_near_seam) {
+        if (seam_clicks()) {
             found.push_back(format("the loop seam jumps by %.4f where the sound moves by %.4f: it clicks", seam_step,
                                    steps_near_seam));
         }
-    } else if (std::abs(last) > kMaxEndLevel) {
+    } else if (!ends_in_silence()) {
         found.push_back(format("ends at %.3f instead of silence (limit %.3f): it clicks when it stops", last, kMaxEndLevel));
     }
     return found;

@@ -33,6 +33,11 @@ struct SoundClipStats {
 
     [[nodiscard]] static SoundClipStats of(const SoundClip& clip);
 
+    // True when playing the clip in a loop would click at the seam.
+    [[nodiscard]] bool seam_clicks() const;
+    // True when the clip ends close enough to silence not to click when it stops.
+    [[nodiscard]] bool ends_in_silence() const;
+
     // What is wrong with a clip a player would hear in the game, as plain sentences; empty when
     // nothing is. Checks clipping, a clip so quiet it is not heard or so loud it dominates, a DC
     // offset, a click at the loop seam (loops) and a one-shot that does not end in silence.
