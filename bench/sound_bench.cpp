@@ -1,7 +1,9 @@
 // Start-up cost of the game's sounds: parsing the recipes file and synthesising every clip in it,
-// which the game does once at boot. Goal: all clips together well under 200 ms.
+// which the game does once at boot, then (for the audible backend) converting every clip to the
+// device's format. Goal: all of it together well under 300 ms.
 
 #include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/backend/sdl/MixerSoundService.h"
 #include "engine/services/Log.h"
 #include "engine/services/sound/SoundLibrary.h"
 #include "engine/services/sound/SoundRecipeParser.h"
@@ -47,7 +49,39 @@ void BM_SoundStartUp(benchmark::State& state) {
         state.SkipWithError("no clips loaded: is assets/sounds/recipes.json next to the binary?");
     }
 }
-BENCHMARK(BM_SoundStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the SDL_mixer backend on SDL's dummy driver: adds opening the device and the
+// conversion of every clip to the device's format.
+void BM_SoundStartUpMixer(benchmark::State& state) {
+    engine::Log::set_console(false);
+    engine::MixerSoundService::Settings settings;
+    settings.driver = "dummy";
+    int clips = 0;
+    for (auto _ : state) {
+        engine::MixerSoundService service(settings);
+        if (!service.has_output()) {
+            state.SkipWithError("the dummy audio device did not open");
+            break;
+        }
+        clips = engine::SoundLibrary::load_text(recipes_text(), "recipes.json", service);
+        benchmark::DoNotOptimize(clips);
+    }
+    state.counters["clips"] = clips;
+}
+BENCHMARK(BM_SoundStartUpMixer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening and closing the dummy device alone, to tell it apart from the clips' cost above.
+void BM_SoundDeviceOpenClose(benchmark::State& state) {
+    engine::Log::set_console(false);
+    engine::MixerSoundService::Settings settings;
+    settings.driver = "dummy";
+    for (auto _ : state) {
+        engine::MixerSoundService service(settings);
+        benchmark::DoNotOptimize(service.has_output());
+    }
+}
+BENCHMARK(BM_SoundDeviceOpenClose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SoundRecipeParse(benchmark::State& state) {
     for (auto _ : state) {
@@ -76,7 +110,8 @@ void BM_SoundSynthClip(benchmark::State& state, std::string name) {
     }
     state.counters["clip_seconds"] = seconds;
 }
-BENCHMARK_CAPTURE(BM_SoundSynthClip, music_main, std::string("music_main"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SoundSynthClip, music_menu, std::string("music_menu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SoundSynthClip, music_game, std::string("music_game"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SoundSynthClip, spray_loop, std::string("spray_loop"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SoundSynthClip, engine_loop, std::string("engine_loop"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SoundSynthClip, win, std::string("win"))->Unit(benchmark::kMillisecond);

@@ -4,6 +4,9 @@
 //
 // A missing or broken file, or a broken clip, is reported in the log and skipped; the game then
 // runs without those sounds (playing a missing clip is a logged no-op).
+//
+// Call on the main thread; clips are rendered on worker threads meanwhile and handed to the
+// service from the calling thread once all are done.
 
 #include "engine/services/sound/SoundService.h"
 
