@@ -18,6 +18,17 @@
 // pause_all(owner) holds every voice paused without touching any volume or any voice's own
 // pause; it is held per owner ("ads", "settings", ...), and sound comes back only once every
 // owner has let go, so an advert closing never lifts a pause something else still holds.
+//
+// In use (main picks the backend; the boot fills it from the recipes file):
+//   std::unique_ptr<SoundService> sound = headless ? std::make_unique<HeadlessSoundService>()
+//                                                  : std::make_unique<MixerSoundService>();
+//   SoundLibrary::load_file(assets / "sounds" / "recipes.json", *sound);
+//   int music = sound->play_music("music_menu", {.volume = 0.8f, .keep_across_scenes = true});
+//   int spray = sound->play_sound("spray_loop", {.loop = true});
+//   sound->set_sound_volume(0.0f);                        // the player's switch
+//   sound->set_ads_gain(0.0f); sound->pause_all("ads");  // an advert opens ...
+//   sound->set_ads_gain(1.0f); sound->resume_all("ads"); // ... and closes
+//   sound->update(unscaled_dt);                           // every frame
 
 #include "engine/services/sound/MusicOptions.h"
 #include "engine/services/sound/SoundClip.h"
