@@ -6,6 +6,8 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
+#include "engine/services/sound/SoundLibrary.h"
+#include "engine/backend/sdl/MixerSoundService.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
@@ -43,9 +45,18 @@ void configure(const Options& o, engine::Engine& engine) {
     Scenes::RegisterAll(engine);
 }
 
+// The clips are made from their recipes at start-up; a missing or broken recipe file leaves the
+// game silent, never stopped.
+void load_sounds(engine::Engine& engine) {
+    auto recipes = engine::Paths::assets_dir() / "sounds" / "recipes.json";
+    int loaded = engine::SoundLibrary::load_file(recipes, engine.sound());
+    engine::Log::info("Sound: " + std::to_string(loaded) + " clips ready");
+}
+
 int run_headless(const Options& o) {
     engine::Engine engine;
     configure(o, engine);
+    load_sounds(engine);
     if (!engine.scenes().load_first(Scenes::FirstScene())) {
         return 1;
     }
@@ -77,6 +88,8 @@ int run_desktop(const Options& o) {
         engine::Log::info("Window open: " + window->gl_description());
         engine::Engine engine;
         configure(o, engine);
+        engine.set_sound(std::make_unique<engine::MixerSoundService>());
+        load_sounds(engine);
         bool open = true;
         engine.add_hook(engine::FramePhase::Input, [&] { open = window->poll(engine.input()) && open; });
         engine.add_hook(engine::FramePhase::Render, [&] {

@@ -1,16 +1,58 @@
 #include "core/GameSound.h"
 
-#include "engine/services/Log.h"
+#include "engine/app/Engine.h"
 
 namespace Common::BaseLogic {
 
-// The sound service is attached in the next step of the build; until then these calls are
-// harmless no-ops that report "no sound".
-int GameSound::PlayMusic(const std::string&, float, bool, bool, float, float) { return -1; }
-int GameSound::PlaySound(const std::string&, float) { return -1; }
-int GameSound::PlayLoop(const std::string&, float) { return -1; }
-void GameSound::Stop(int) {}
-void GameSound::SetSoundVolume(float) {}
-void GameSound::SetMusicVolume(float) {}
+namespace {
+engine::SoundService* Service() { return engine::Engine::has_current() ? &engine::Engine::current().sound() : nullptr; }
+} // namespace
+
+int GameSound::PlayMusic(const std::string& clip, float volume, bool loop, bool keepAcrossScenes, float fadeIn,
+                         float fadeOut) {
+    auto* s = Service();
+    if (!s || clip.empty()) {
+        return -1;
+    }
+    return s->play_music(clip, engine::MusicOptions{.volume = volume,
+                                                    .loop = loop,
+                                                    .keep_across_scenes = keepAcrossScenes,
+                                                    .fade_in_seconds = fadeIn,
+                                                    .fade_out_seconds = fadeOut});
+}
+
+int GameSound::PlaySound(const std::string& clip, float volume) {
+    auto* s = Service();
+    return s && !clip.empty() ? s->play_sound(clip, engine::SoundOptions{.volume = volume}) : -1;
+}
+
+int GameSound::PlayLoop(const std::string& clip, float volume) {
+    auto* s = Service();
+    return s && !clip.empty() ? s->play_sound(clip, engine::SoundOptions{.volume = volume, .loop = true}) : -1;
+}
+
+void GameSound::Stop(int id) {
+    if (auto* s = Service(); s && id > 0) {
+        s->stop(id);
+    }
+}
+
+void GameSound::StopAllSounds() {
+    if (auto* s = Service()) {
+        s->stop_all_sounds();
+    }
+}
+
+void GameSound::SetSoundVolume(float volume) {
+    if (auto* s = Service()) {
+        s->set_sound_volume(volume);
+    }
+}
+
+void GameSound::SetMusicVolume(float volume) {
+    if (auto* s = Service()) {
+        s->set_music_volume(volume);
+    }
+}
 
 } // namespace Common::BaseLogic

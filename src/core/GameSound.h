@@ -15,6 +15,8 @@ public:
     static int PlaySound(const std::string& clip, float volume = 1.0f);
     static int PlayLoop(const std::string& clip, float volume = 1.0f);
     static void Stop(int id);
+    // Every sound effect stops; music plays on.
+    static void StopAllSounds();
     static void SetSoundVolume(float volume);
     static void SetMusicVolume(float volume);
 };

@@ -14,7 +14,7 @@ namespace {
 void BuildLoading(const engine::Scene&) {
     auto* boot = engine::GameObject::create("ManagersCreator");
     auto* creator = boot->add_component<ManagersCreator>();
-    creator->musicAudioClip = "music_main";
+    creator->musicAudioClip = "music_menu";
     creator->musicValue = 0.6f;
     creator->defaultProfile = "DefaultProfile";
     engine::GameObject::create("LoadingScreen")->add_component<PlaceholderLoading>();

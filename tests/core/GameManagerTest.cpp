@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "core/ManagersCreator.h"
 #include "engine/services/Application.h"
 #include "scenes/Scenes.h"
@@ -136,6 +137,8 @@ TEST_F(GameRoutes, ReturningToLoadingMakesNoSecondManager) {
     auto creators = eng().world().find_objects_of_type<ManagersCreator>();
     ASSERT_EQ(creators.size(), 1u);
     EXPECT_FALSE(creators[0]->Booted()) << "the second visit of loading does nothing";
+    auto& sound = dynamic_cast<engine::HeadlessSoundService&>(eng().sound());
+    EXPECT_EQ(sound.count_calls("play_music"), 1) << "the boot music is started once a run";
 }
 
 TEST_F(GameRoutes, LoadMenuClearsTheTutorialFlagAndMetaLoadsKeepIt) {

@@ -69,6 +69,9 @@ TEST_F(DataManagerTest, AMissingSaveStartsFromTheDefaultProfileAndWritesIt) {
     ASSERT_TRUE(fs::exists(SaveFile()));
     EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 500);
     EXPECT_EQ(eng().settings().get_int("FirstSession"), 1);
+    EXPECT_FLOAT_EQ(eng().sound().sound_volume(), 0.25f) << "the stored volumes reach the sound";
+    dm.SetMusicValue(0.0f, false);
+    EXPECT_FLOAT_EQ(eng().sound().music_volume(), 0.0f);
 }
 
 TEST_F(DataManagerTest, AnExistingSaveIsRead) {

@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/services/Log.h"
 
 #include <stdexcept>
@@ -17,8 +18,11 @@ Engine::Engine()
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<LocalAnalytics>()),
+      sound_(std::make_unique<HeadlessSoundService>()),
       previous_(current_engine) {
     current_engine = this;
+    // Whatever looped a sound or started a scene's music goes with its scene.
+    scenes_->scene_unloading.subscribe([this](const Scene&) { sound_->on_scene_change(); });
 }
 
 Engine::~Engine() {
@@ -76,6 +80,7 @@ void Engine::run_hooks(FramePhase phase) {
 
 void Engine::tick(float unscaled_dt) {
     time_.begin_frame(unscaled_dt);
+    sound_->update(time_.unscaled_delta_time());
 
     input_.begin_frame();
     run_hooks(FramePhase::Input);

@@ -17,6 +17,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Settings.h"
+#include "engine/services/sound/SoundService.h"
 #include "engine/time/Time.h"
 
 #include <functional>
@@ -45,11 +46,14 @@ public:
     [[nodiscard]] Settings& settings() { return *settings_; }
     [[nodiscard]] Haptics& haptics() { return *haptics_; }
     [[nodiscard]] Analytics& analytics() { return *analytics_; }
+    // Silent (the headless recorder) unless main installs the mixer.
+    [[nodiscard]] SoundService& sound() { return *sound_; }
 
     // Replaces a service (backends in main; test doubles in tests).
     void set_settings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
     void set_haptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
     void set_analytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
+    void set_sound(std::unique_ptr<SoundService> sound) { sound_ = std::move(sound); }
 
     // Adds a call to a phase of every frame; returns an id for remove_hook(). Hooks of a phase
     // run in the order they were added.
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<SoundService> sound_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int next_hook_ = 1;
     double fixed_accumulator_ = 0.0;
