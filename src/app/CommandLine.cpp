@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Common::BaseLogic::App {
+
+namespace {
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    auto* begin = text.data();
+    auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parse_float(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+} // namespace
+
+ParseResult parse(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            auto* v = value("a number of frames");
+            if (!v) return r;
+            if (!parse_number(*v, o.frames) || o.frames < 0) {
+                r.error = "--frames takes a whole number of frames, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--frame-time") {
+            auto* v = value("seconds");
+            if (!v) return r;
+            if (!parse_float(*v, o.frame_time) || !(o.frame_time > 0.0f) || o.frame_time > 1.0f) {
+                r.error = "--frame-time takes seconds between 0 and 1, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--data-dir") {
+            auto* v = value("a folder");
+            if (!v) return r;
+            o.data_dir = *v;
+        } else if (a == "--assets-dir") {
+            auto* v = value("a folder");
+            if (!v) return r;
+            o.assets_dir = *v;
+        } else if (a == "--language") {
+            auto* v = value("a language code such as EN or RU");
+            if (!v) return r;
+            o.language = *v;
+        } else if (a == "--seed") {
+            auto* v = value("a number");
+            if (!v) return r;
+            unsigned s = 0;
+            if (!parse_number(*v, s)) {
+                r.error = "--seed takes a whole number, not '" + *v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--size") {
+            auto* v = value("WIDTHxHEIGHT");
+            if (!v) return r;
+            auto x = v->find('x');
+            if (x == std::string::npos || !parse_number(v->substr(0, x), o.width) ||
+                !parse_number(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64) {
+                r.error = "--size takes WIDTHxHEIGHT (at least 64x64), not '" + *v + "'";
+                return r;
+            }
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string usage(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "  --headless          run without a window or sound, as fast as the CPU allows\n"
+           "  --frames N          quit after N frames (0: run until closed)\n"
+           "  --frame-time S      fixed frame time of headless runs in seconds (default 1/60)\n"
+           "  --data-dir DIR      keep the save and settings in DIR instead of the user's data folder\n"
+           "  --assets-dir DIR    read the game's assets from DIR\n"
+           "  --language XX       play in this language (EN, RU, CN, JP, DE, PT) instead of the system's\n"
+           "  --seed N            seed the game's random choices\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --help              show this text\n";
+}
+
+} // namespace Common::BaseLogic::App

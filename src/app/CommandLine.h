@@ -1,0 +1,34 @@
+#pragma once
+// CommandLine: the game's flags. parse() never exits; it reports an error text for the caller
+// to print with usage().
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Common::BaseLogic::App {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    // Frames to run before quitting; 0 runs until the window closes (headless: until quit).
+    long long frames = 0;
+    // Fixed frame time of headless runs, seconds.
+    float frame_time = 1.0f / 60.0f;
+    std::string data_dir;
+    std::string assets_dir;
+    std::string language;
+    std::optional<unsigned> seed;
+    int width = 540;
+    int height = 960;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty on success
+};
+
+ParseResult parse(const std::vector<std::string>& args);
+std::string usage(const std::string& program);
+
+} // namespace Common::BaseLogic::App

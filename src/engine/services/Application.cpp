@@ -1,0 +1,58 @@
+#include "engine/services/Application.h"
+
+#include "engine/services/SystemLanguage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#ifndef CARWASH_DEVELOPMENT
+#define CARWASH_DEVELOPMENT 1
+#endif
+#ifndef CARWASH_VERSION
+#define CARWASH_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+namespace {
+bool development = CARWASH_DEVELOPMENT != 0;
+bool headless = false;
+bool quitting = false;
+
+std::string code_of(Language language) {
+    switch (language) {
+    case Language::English: return "EN";
+    case Language::Russian: return "RU";
+    case Language::ChineseSimplified:
+    case Language::ChineseTraditional: return "CN";
+    case Language::Japanese: return "JP";
+    case Language::German: return "DE";
+    case Language::Portuguese: return "PT";
+    case Language::Korean: return "KO";
+    case Language::French: return "FR";
+    case Language::Spanish: return "ES";
+    case Language::Italian: return "IT";
+    case Language::Ukrainian: return "UK";
+    default: return "EN";
+    }
+}
+} // namespace
+
+int Application::sleep_timeout = -2;
+
+bool Application::is_development_build() { return development; }
+void Application::set_development_build(bool d) { development = d; }
+std::string Application::version() { return CARWASH_VERSION; }
+
+std::string Application::system_language() { return code_of(SystemLanguage::current()); }
+
+bool Application::set_system_language(std::string_view code) { return SystemLanguage::set_override(code); }
+
+bool Application::is_headless() { return headless; }
+void Application::set_headless(bool h) { headless = h; }
+void Application::quit() { quitting = true; }
+bool Application::quit_requested() { return quitting; }
+void Application::reset_quit() { quitting = false; }
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Application: facts and switches of the running program: development or release build, the
+// version, the device language, the screen-sleep and multi-touch switches, and quitting.
+//
+// The build kind comes from the build (CARWASH_DEVELOPMENT); tests may override it to check
+// release behaviour and must restore it (ScopedReleaseBuild does).
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Application {
+public:
+    [[nodiscard]] static bool is_development_build();
+    static void set_development_build(bool development);
+    [[nodiscard]] static std::string version();
+
+    // Two-letter code of the device language ("EN", "RU", "CN", "JP", "DE", "PT", ...), from the
+    // environment or the --language flag (see SystemLanguage).
+    [[nodiscard]] static std::string system_language();
+    // Returns false (and logs) for a code that names no language.
+    static bool set_system_language(std::string_view code);
+
+    // -1 never sleeps, as phones take it.
+    static int sleep_timeout;
+    [[nodiscard]] static bool is_headless();
+    static void set_headless(bool headless);
+
+    static void quit();
+    [[nodiscard]] static bool quit_requested();
+    static void reset_quit();
+};
+
+// Makes the program look like a release build while it lives.
+class ScopedReleaseBuild {
+public:
+    ScopedReleaseBuild() : was_(Application::is_development_build()) { Application::set_development_build(false); }
+    ~ScopedReleaseBuild() { Application::set_development_build(was_); }
+    ScopedReleaseBuild(const ScopedReleaseBuild&) = delete;
+    ScopedReleaseBuild& operator=(const ScopedReleaseBuild&) = delete;
+
+private:
+    bool was_;
+};
+
+} // namespace engine

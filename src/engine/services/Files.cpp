@@ -1,0 +1,313 @@
+#include "engine/services/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::atomic<Files::WriteFaultHook> g_fault_hook{nullptr};
+
+std::string system_reason(int err) { return std::strerror(err); }
+
+std::string failure(std::string_view what, const std::string& path, int err) {
+    std::string message(what);
+    message += " '";
+    message += path;
+    message += "': ";
+    message += system_reason(err);
+    return message;
+}
+
+// Closes a descriptor once, keeping the first error.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { close_now(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
+
+    // Returns 0 or the errno of a failed close.
+    int close_now() {
+        if (fd_ < 0) {
+            return 0;
+        }
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int open_retry(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all bytes, going on after partial writes and interruptions. Returns 0 or errno.
+int write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int fsync_retry(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+std::string parent_folder(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Syncs a folder so that a rename in it is durable. Filesystems that cannot sync a folder
+// (EINVAL, ENOTSUP) are taken as done: there is nothing more to do there.
+int sync_folder(const std::string& folder) {
+    Descriptor dir(open_retry(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
+        return errno;
+    }
+    int err = fsync_retry(dir.get());
+    if (err == EINVAL || err == ENOTSUP) {
+        err = 0;
+    }
+    return err;
+}
+
+bool stop_at(WriteStep step) {
+    Files::WriteFaultHook hook = g_fault_hook.load();
+    return hook != nullptr && hook(step);
+}
+
+FileResult stopped(WriteStep step) {
+    return {false, std::string("write stopped by the test fault hook at step ") + to_string(step)};
+}
+
+} // namespace
+
+const char* to_string(WriteStep step) {
+    switch (step) {
+    case WriteStep::CreatedTemp: return "CreatedTemp";
+    case WriteStep::WroteTemp: return "WroteTemp";
+    case WriteStep::SyncedTemp: return "SyncedTemp";
+    case WriteStep::BeforeRename: return "BeforeRename";
+    case WriteStep::Renamed: return "Renamed";
+    }
+    return "?";
+}
+
+FileReadResult Files::read_file(const std::string& path, std::size_t max_bytes) {
+    FileReadResult result;
+    Descriptor file(open_retry(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        result.not_found = errno == ENOENT;
+        result.error = failure("cannot open", path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        result.error = failure("cannot inspect", path, errno);
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        result.error = "cannot read '" + path + "': it is a folder, not a file";
+        return result;
+    }
+    if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+        result.error = "cannot read '" + path + "': " + std::to_string(info.st_size) +
+                       " bytes is more than the limit of " + std::to_string(max_bytes);
+        return result;
+    }
+    if (info.st_size > 0) {
+        result.contents.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[16 * 1024];
+    for (;;) {
+        ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.error = failure("cannot read", path, errno);
+            result.contents.clear();
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (result.contents.size() + static_cast<std::size_t>(n) > max_bytes) {
+            result.error = "cannot read '" + path + "': it grew past the limit of " + std::to_string(max_bytes) + " bytes";
+            result.contents.clear();
+            return result;
+        }
+        result.contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    result.ok = true;
+    return result;
+}
+
+FileResult Files::write_file_atomic(const std::string& path, std::string_view contents) {
+    if (path.empty()) {
+        return {false, "cannot write a file without a name"};
+    }
+    const std::string temp = path + ".tmp";
+
+    Descriptor file(open_retry(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        return {false, failure("cannot create the temporary file", temp, errno)};
+    }
+    if (stop_at(WriteStep::CreatedTemp)) {
+        return stopped(WriteStep::CreatedTemp);
+    }
+
+    // From here on a real failure removes the temporary file; a simulated kill leaves it.
+    auto fail = [&temp](std::string message) {
+        ::unlink(temp.c_str());
+        return FileResult{false, std::move(message)};
+    };
+
+    if (int err = write_all(file.get(), contents.data(), contents.size()); err != 0) {
+        file.close_now();
+        return fail(failure("cannot write the temporary file", temp, err));
+    }
+    if (stop_at(WriteStep::WroteTemp)) {
+        return stopped(WriteStep::WroteTemp);
+    }
+    if (int err = fsync_retry(file.get()); err != 0) {
+        file.close_now();
+        return fail(failure("cannot flush the temporary file", temp, err));
+    }
+    if (int err = file.close_now(); err != 0) {
+        return fail(failure("cannot close the temporary file", temp, err));
+    }
+    if (stop_at(WriteStep::SyncedTemp)) {
+        return stopped(WriteStep::SyncedTemp);
+    }
+    if (stop_at(WriteStep::BeforeRename)) {
+        return stopped(WriteStep::BeforeRename);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return fail(failure("cannot replace", path, errno));
+    }
+    if (stop_at(WriteStep::Renamed)) {
+        return stopped(WriteStep::Renamed);
+    }
+    // The new contents are in place; a folder that cannot be synced means the rename may not
+    // survive a power loss, which the caller must hear about.
+    if (int err = sync_folder(parent_folder(path)); err != 0) {
+        return {false, failure("replaced the file but cannot sync its folder", parent_folder(path), err)};
+    }
+    return {true, {}};
+}
+
+KeepCopyResult Files::keep_corrupt_copy(const std::string& path) {
+    KeepCopyResult result;
+    FileReadResult source = read_file(path);
+    if (!source.ok) {
+        result.error = source.error;
+        return result;
+    }
+    // O_EXCL takes a name only when it is free, so an earlier copy is never overwritten, even
+    // by another process racing for the same name.
+    constexpr int max_copies = 1000;
+    for (int n = 0; n < max_copies; ++n) {
+        std::string candidate = path + ".corrupt" + (n == 0 ? std::string() : std::to_string(n));
+        Descriptor copy(open_retry(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!copy.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            result.error = failure("cannot create the kept copy", candidate, errno);
+            return result;
+        }
+        int err = write_all(copy.get(), source.contents.data(), source.contents.size());
+        if (err == 0) {
+            err = fsync_retry(copy.get());
+        }
+        if (int close_err = copy.close_now(); err == 0) {
+            err = close_err;
+        }
+        if (err != 0) {
+            ::unlink(candidate.c_str());
+            result.error = failure("cannot write the kept copy", candidate, err);
+            return result;
+        }
+        if (int sync_err = sync_folder(parent_folder(candidate)); sync_err != 0) {
+            result.error = failure("kept the copy but cannot sync its folder", parent_folder(candidate), sync_err);
+            result.kept_path = candidate;
+            return result;
+        }
+        result.ok = true;
+        result.kept_path = std::move(candidate);
+        return result;
+    }
+    result.error = "cannot keep a copy of '" + path + "': " + std::to_string(max_copies) +
+                   " kept copies exist already; remove old '.corrupt' files";
+    return result;
+}
+
+bool Files::exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+FileResult Files::remove_file(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return {false, failure("cannot remove", path, errno)};
+    }
+    return {true, {}};
+}
+
+FileResult Files::create_directories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        return {false, "cannot create the folder '" + path + "': " + error.message()};
+    }
+    if (!std::filesystem::is_directory(path, error)) {
+        return {false, "cannot create the folder '" + path + "': a file of that name is in the way"};
+    }
+    return {true, {}};
+}
+
+std::string Files::join(std::string_view folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    return (std::filesystem::path(folder) / std::filesystem::path(name)).string();
+}
+
+void Files::set_write_fault_hook(WriteFaultHook hook) { g_fault_hook.store(hook); }
+
+} // namespace engine

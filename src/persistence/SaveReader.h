@@ -1,0 +1,53 @@
+#pragma once
+// SaveReader: turns a parsed JSON tree into a GameData, member by member, forgiving and
+// repairing as it goes. The rules, for every record at every depth (array elements included):
+// - a member that is absent keeps the value a new record has; members the format does not name
+//   are skipped;
+// - a present array replaces the new record's list wholly;
+// - a member of the wrong JSON type, or a number outside its field's range (an int field past
+//   32 bits, a 64-bit field past 64 bits, a float field past the float range), counts as absent;
+//   64-bit fields are read as integers only, never through a double;
+// - values the game would misuse are brought into range: negative counters and indexes become 0,
+//   money below 0 becomes 0 and money at or above 2147483647 becomes 2147483646 (also the level
+//   rewards), volumes are clamped to 0..1 and percentages to 0..100, an enumeration value that
+//   names nothing becomes the new record's value (in a list: the entry is dropped), and a
+//   repeated entry of an "each at most once" list is dropped, keeping the first;
+// - the Version member is not read: a record read always carries the current format tag.
+// Every wrong type and every repair is logged as a warning naming the source and the field,
+// and counted.
+
+#include "persistence/GameData.h"
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Common::BaseLogic::Data {
+
+class SaveReader {
+public:
+    // The largest balance the data manager allows.
+    static constexpr std::int64_t MaxMoney = 2147483646;
+
+    // source names the file (or other origin) in the log lines.
+    explicit SaveReader(std::string_view source);
+
+    // root must be a JSON object.
+    [[nodiscard]] GameData ReadGameData(const nlohmann::json& root);
+
+    // Members of the wrong type plus values repaired.
+    [[nodiscard]] int Issues() const { return _issues; }
+
+    // Whether the object carries at least one member of GameData; an object with none of them
+    // is some other document, not a save.
+    [[nodiscard]] static bool LooksLikeGameData(const nlohmann::json& root);
+
+private:
+    class Impl;
+
+    std::string _source;
+    int _issues = 0;
+};
+
+} // namespace Common::BaseLogic::Data

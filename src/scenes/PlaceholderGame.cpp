@@ -1,0 +1,30 @@
+#include "scenes/PlaceholderGame.h"
+
+#include "core/GameManager.h"
+#include "engine/app/Engine.h"
+#include "engine/async/Scheduler.h"
+#include "engine/services/Log.h"
+#include "scenes/SceneNames.h"
+
+namespace Common::BaseLogic::Scenes {
+
+void PlaceholderGame::StartGame() {
+    _started = true;
+    engine::Log::info(_sceneName + ": StartGame");
+    if (_returnsToWash) {
+        engine::delayed_call(this, 1.0f, [] { GameManager::Instance().LoadMenu(); });
+    }
+}
+
+namespace {
+engine::Routine LoadCurrentGame() {
+    co_await engine::next_frame();
+    auto& gm = GameManager::Instance();
+    gm.RestoreMenu();
+    engine::Engine::current().scenes().load_scene_async(SceneForGameType(gm.CurrentTypeGame()));
+}
+} // namespace
+
+void PlaceholderLoading::start() { engine::start_routine(this, LoadCurrentGame()); }
+
+} // namespace Common::BaseLogic::Scenes

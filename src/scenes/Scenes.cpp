@@ -1,0 +1,42 @@
+#include "scenes/Scenes.h"
+
+#include "core/ManagersCreator.h"
+#include "core/UpdaterController.h"
+#include "engine/app/Engine.h"
+#include "engine/object/GameObject.h"
+#include "scenes/PlaceholderGame.h"
+#include "scenes/SceneNames.h"
+
+namespace Common::BaseLogic::Scenes {
+
+namespace {
+
+void BuildLoading(const engine::Scene&) {
+    auto* boot = engine::GameObject::create("ManagersCreator");
+    auto* creator = boot->add_component<ManagersCreator>();
+    creator->musicAudioClip = "music_main";
+    creator->musicValue = 0.6f;
+    creator->defaultProfile = "DefaultProfile";
+    engine::GameObject::create("LoadingScreen")->add_component<PlaceholderLoading>();
+}
+
+void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
+    auto* game = engine::GameObject::create("Game");
+    game->add_component<UpdaterController>();
+    game->add_component<PlaceholderGame>(scene, returnsToWash);
+}
+
+} // namespace
+
+void RegisterAll(engine::Engine& engine) {
+    auto& scenes = engine.scenes();
+    scenes.register_scene(kLoading, BuildLoading);
+    scenes.register_scene(kGameUniversal, [](const engine::Scene&) { BuildPlaceholderGame(kGameUniversal, false); });
+    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
+    scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
+    scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
+}
+
+const char* FirstScene() { return kLoading; }
+
+} // namespace Common::BaseLogic::Scenes

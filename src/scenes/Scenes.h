@@ -1,0 +1,15 @@
+#pragma once
+// Registers every scene of the game with the engine, in build order. The first registered scene
+// is the one a run starts in.
+
+namespace engine {
+class Engine;
+}
+
+namespace Common::BaseLogic::Scenes {
+
+void RegisterAll(engine::Engine& engine);
+// The name of the scene a run starts in.
+const char* FirstScene();
+
+} // namespace Common::BaseLogic::Scenes

@@ -1,0 +1,119 @@
+#include "core/GameManager.h"
+#include "core/ManagersCreator.h"
+#include "engine/services/Application.h"
+#include "scenes/Scenes.h"
+#include "support/EngineFixture.h"
+
+using namespace Common::BaseLogic;
+
+namespace {
+
+struct Listener : IChangeState {
+    std::vector<StateGameEnum> seen;
+    void OnChangeState(StateGameEnum s) override { seen.push_back(s); }
+};
+
+class GameManagerTest : public test::EngineFixture {
+protected:
+    GameManager& gm() { return GameManager::Instance(); }
+};
+
+TEST_F(GameManagerTest, ListenersAreToldEveryChangeOnceEachInOrder) {
+    Listener a, b;
+    gm().AddStateListener(&a);
+    gm().AddStateListener(&a);
+    gm().AddStateListener(&b);
+    gm().SetStateGame(StateGameEnum::Pause);
+    gm().SetStateGame(StateGameEnum::Pause);
+    EXPECT_EQ(a.seen, (std::vector<StateGameEnum>{StateGameEnum::Pause, StateGameEnum::Pause}));
+    EXPECT_EQ(b.seen.size(), 2u);
+    gm().RemoveStateListener(&a);
+    gm().SetStateGame(StateGameEnum::Game);
+    EXPECT_EQ(a.seen.size(), 2u);
+    EXPECT_EQ(b.seen.size(), 3u);
+}
+
+TEST_F(GameManagerTest, AListenerRemovingAnotherDuringNotificationNeitherCrashesNorCallsIt) {
+    struct Remover : IChangeState {
+        GameManager* gm;
+        IChangeState* victim;
+        void OnChangeState(StateGameEnum) override { gm->RemoveStateListener(victim); }
+    };
+    Listener victim;
+    Remover r;
+    r.gm = &gm();
+    r.victim = &victim;
+    gm().AddStateListener(&r);
+    gm().AddStateListener(&victim);
+    gm().SetStateGame(StateGameEnum::Game);
+    EXPECT_TRUE(victim.seen.empty());
+}
+
+TEST_F(GameManagerTest, ReleaseBuildOverridesTheDebugStartState) {
+    engine::ScopedReleaseBuild release;
+    gm().Init(true, true, StateGameEnum::Game, "", 0.0f, nullptr);
+    EXPECT_EQ(gm().CurrentStateGame(), StateGameEnum::Menu);
+    EXPECT_FALSE(gm().IsDebug());
+    EXPECT_FALSE(gm().IsFakeShop());
+}
+
+TEST_F(GameManagerTest, DevelopmentBuildKeepsTheDebugStartState) {
+    gm().Init(true, false, StateGameEnum::Game, "", 0.0f, nullptr);
+    EXPECT_EQ(gm().CurrentStateGame(), StateGameEnum::Game);
+    EXPECT_TRUE(gm().IsDebug());
+    EXPECT_FALSE(gm().IsFakeShop());
+    EXPECT_EQ(gm().IdMusic(), -1);
+}
+
+class GameRoutes : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        Scenes::RegisterAll(eng());
+        eng().scenes().load_first(Scenes::FirstScene());
+    }
+    std::string scene() { return eng().scenes().active_scene().name; }
+};
+
+TEST_F(GameRoutes, BootReachesTheWashGameAndStartsItsGame) {
+    engine::LogCapture log;
+    ASSERT_TRUE(step_until([&] { return log.contains("game_universal: StartGame"); }, 120));
+    EXPECT_EQ(log.count("IGame object not found"), 1) << "the loading scene has no game, said once";
+    EXPECT_EQ(GameManager::Instance().CurrentTypeGame(), TypeGameEnum::Default);
+}
+
+TEST_F(GameRoutes, MetaLoadsSetTypeAndStateThenReturnToTheWashGame) {
+    step_until([&] { return scene() == "game_universal"; }, 120);
+    auto& gm = GameManager::Instance();
+    gm.SetStateGame(StateGameEnum::Game);
+    gm.LoadMetaCarGame();
+    EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::MetaCar);
+    EXPECT_EQ(gm.CurrentStateGame(), StateGameEnum::Menu);
+    ASSERT_TRUE(step_until([&] { return scene() == "game_meta_car"; }, 120));
+    // The side game's stand-in returns to the wash game after a second.
+    ASSERT_TRUE(step_until([&] { return scene() == "game_universal"; }, 200));
+    EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::Default);
+}
+
+TEST_F(GameRoutes, ReturningToLoadingMakesNoSecondManager) {
+    step_until([&] { return scene() == "game_universal"; }, 120);
+    GameManager* first = &GameManager::Instance();
+    first->LoadMenu();
+    step(3);
+    EXPECT_EQ(scene(), "loading");
+    EXPECT_EQ(eng().world().find_objects_of_type<GameManager>().size(), 1u);
+    EXPECT_EQ(&GameManager::Instance(), first);
+    auto creators = eng().world().find_objects_of_type<ManagersCreator>();
+    ASSERT_EQ(creators.size(), 1u);
+    EXPECT_FALSE(creators[0]->Booted()) << "the second visit of loading does nothing";
+}
+
+TEST_F(GameRoutes, LoadMenuClearsTheTutorialFlagAndMetaLoadsKeepIt) {
+    auto& gm = GameManager::Instance();
+    gm.LoadMetaGarageGame();
+    EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::MetaGarage);
+    gm.LoadMenu();
+    EXPECT_FALSE(gm.IsTutorial());
+    EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::Default);
+}
+
+} // namespace
