@@ -154,6 +154,10 @@ Tween Tween::set_alive(AliveCheck alive) {
     return *this;
 }
 
+Tween Tween::set_life(const engine::Object& object) {
+    return set_alive(AliveCheck([life = object.life_token()] { return life->alive; }));
+}
+
 Tween Tween::set_real_time(bool real_time) {
     TweenRecord* r = record();
     if (r == nullptr) return *this;

@@ -14,6 +14,7 @@
 //
 // Main thread only, like the manager.
 
+#include "engine/object/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
@@ -67,6 +68,14 @@ public:
     Tween set_owner(const std::shared_ptr<T>& owner) {
         set_target(target_key(owner.get()));
         return set_alive(std::weak_ptr<T>(owner));
+    }
+    // The tween ends silently (no setter, no callback) once this game object or component has
+    // been destroyed. The check reads the object's life token, never the object itself.
+    Tween set_life(const engine::Object& object);
+    // Target and life in one: kill_target(&object) reaches the tween, and it ends with the object.
+    Tween set_owner(const engine::Object& object) {
+        set_target(&object);
+        return set_life(object);
     }
     // Driven by unscaled time: keeps playing while the game's time scale is 0.
     Tween set_real_time(bool real_time = true);

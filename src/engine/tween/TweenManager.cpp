@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <string>
 
@@ -110,6 +111,21 @@ glm::vec3 shake_offset(const Record& r, float e) {
     const float t = std::clamp(s - static_cast<float>(i), 0.0f, 1.0f);
     const glm::vec3 from = i == 0 ? glm::vec3(0.0f) : r.waypoints[i - 1];
     return from + (r.waypoints[i] - from) * t;
+}
+
+// Runs a piece of the caller's code (getter, setter, callback). A throw is logged with the tween's
+// name and swallowed, so one faulty callback cannot leave the manager half way through a frame.
+template <class F>
+void guarded(const Record& r, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error("TweenManager: the " + std::string(what) + " of " + detail::describe(r) + " threw: " + e.what() +
+                   "; the tween goes on");
+    } catch (...) {
+        Log::error("TweenManager: the " + std::string(what) + " of " + detail::describe(r) +
+                   " threw; the tween goes on");
+    }
 }
 
 float clean_seconds(float seconds, const char* what) {
@@ -348,23 +364,30 @@ void TweenManager::tick(Record& r, float dt_in) {
     advance_top(r, dt);
 }
 
+bool TweenManager::object_gone(Record& r) {
+    if (!r.alive) return false;
+    bool alive = false;
+    guarded(r, "liveness check", [&] { alive = r.alive(); });
+    if (alive) return false;
+    end_silently(r);
+    return true;
+}
+
 bool TweenManager::start_record(Record& r) {
-    if (r.alive && !r.alive()) {
-        end_silently(r);
-        return false;
-    }
+    if (object_gone(r)) return false;
     switch (r.kind) {
     case ValueKind::Float:
     case ValueKind::Int:
     case ValueKind::Vec2:
     case ValueKind::Vec3:
     case ValueKind::Vec4:
-        if (r.from_current && r.getter) r.start = r.getter();
+        if (r.from_current && r.getter) guarded(r, "getter", [&] { r.start = r.getter(); });
         if (r.relative) r.end = r.start + r.end;
         r.change = r.end - r.start;
         break;
     case ValueKind::Quat: {
-        const glm::quat from = normalized(r.from_current && r.getter ? to_quat(r.getter()) : to_quat(r.start));
+        if (r.from_current && r.getter) guarded(r, "getter", [&] { r.start = r.getter(); });
+        const glm::quat from = normalized(to_quat(r.start));
         glm::quat to = normalized(to_quat(r.end));
         if (r.relative) to = normalized(from * to);
         glm::quat turn = normalized(glm::inverse(from) * to);
@@ -375,7 +398,7 @@ bool TweenManager::start_record(Record& r) {
         break;
     }
     case ValueKind::Shake:
-        if (r.getter) r.start = r.getter();
+        if (r.getter) guarded(r, "getter", [&] { r.start = r.getter(); });
         build_shake(r);
         break;
     case ValueKind::Sequence:
@@ -435,10 +458,7 @@ void TweenManager::move_simple(Record& r, double to, bool silent) {
 }
 
 bool TweenManager::render_value(Record& r) {
-    if (r.alive && !r.alive()) {
-        end_silently(r);
-        return false;
-    }
+    if (object_gone(r)) return false;
     if (!r.setter) return true;
     const Place place = locate(r, r.position);
     const float e = shape(r, place.loop, place.fraction);
@@ -469,7 +489,7 @@ bool TweenManager::render_value(Record& r) {
         break;
     }
     }
-    r.setter(value);
+    guarded(r, "setter", [&] { r.setter(value); });
     return r.phase == Phase::Alive;
 }
 
@@ -618,13 +638,10 @@ void TweenManager::render_children(Record& s, double time, bool silent) {
 
 bool TweenManager::fire(Record& r, Action& callback) {
     if (!callback) return r.phase == Phase::Alive;
-    if (r.alive && !r.alive()) {
-        end_silently(r);
-        return false;
-    }
+    if (object_gone(r)) return false;
     Action* outer = r.running_callback;
     r.running_callback = &callback;
-    callback();
+    guarded(r, "callback", callback);
     r.running_callback = outer;
     return r.phase == Phase::Alive;
 }
@@ -776,6 +793,7 @@ int TweenManager::for_each_match(Match&& match, Act&& act) {
     for (std::uint32_t i = 0; i < count; ++i) {
         Record& r = rec(i);
         if (r.phase != Phase::Alive || r.serial >= newest || r.kind == ValueKind::Callback || !match(r)) continue;
+        if (object_gone(r)) continue; // its object is gone: it ends silently and is not counted
         act(r);
         ++acted;
     }
@@ -783,10 +801,11 @@ int TweenManager::for_each_match(Match&& match, Act&& act) {
 }
 
 template <class Match>
-bool TweenManager::any_match(Match&& match, bool playing_only) const {
+bool TweenManager::any_match(Match&& match, bool playing_only) {
     for (std::uint32_t i = 0; i < record_count_; ++i) {
-        const Record& r = rec(i);
+        Record& r = rec(i);
         if (r.phase != Phase::Alive || r.kind == ValueKind::Callback || !match(r)) continue;
+        if (object_gone(r)) continue;
         if (!playing_only || playing(r)) return true;
     }
     return false;
@@ -846,13 +865,13 @@ int TweenManager::resume_all() {
     return for_each_match([](const Record& r) { return r.parent == kNoIndex; }, [](Record& r) { r.paused = false; });
 }
 
-bool TweenManager::is_tweening_id(std::string_view id, bool playing_only) const {
+bool TweenManager::is_tweening_id(std::string_view id, bool playing_only) {
     return any_match(by_id(id), playing_only);
 }
-bool TweenManager::is_tweening_id(int id, bool playing_only) const {
+bool TweenManager::is_tweening_id(int id, bool playing_only) {
     return any_match(by_int_id(id), playing_only);
 }
-bool TweenManager::is_tweening_target(TargetKey target, bool playing_only) const {
+bool TweenManager::is_tweening_target(TargetKey target, bool playing_only) {
     return any_match(by_target(target), playing_only);
 }
 

@@ -20,7 +20,8 @@
 // tweens are queued and join at the start of the next update; ended records are swept at the end
 // of each update, so nothing a callback does invalidates the walk. A killed tween runs no further
 // callbacks (except its on_kill). complete() asked of a tween from inside one of its own
-// callbacks takes effect as soon as that callback returns.
+// callbacks takes effect as soon as that callback returns. A getter, setter or callback that
+// throws is logged with the tween's name and the tween goes on.
 //
 // Lifetime. Records are pooled and reused; handles read inactive when their tween has ended or
 // the manager is gone. Destroying the manager ends every tween without running callbacks; never
@@ -143,6 +144,10 @@ public:
     int kill_target(TargetKey target, bool complete = false);
     template <class T>
     int kill_target(const T* object, bool complete = false) { return kill_target(target_key(object), complete); }
+    template <class T>
+    int pause_target(const T* object) { return pause_target(target_key(object)); }
+    template <class T>
+    int resume_target(const T* object) { return resume_target(target_key(object)); }
     int kill_all(bool complete = false);
 
     int pause_id(std::string_view id);
@@ -157,9 +162,14 @@ public:
     // [SECTION] queries -------------------------------------------------------------------------
 
     // Whether some active tween has this id or target (only playing ones when playing_only).
-    [[nodiscard]] bool is_tweening_id(std::string_view id, bool playing_only = false) const;
-    [[nodiscard]] bool is_tweening_id(int id, bool playing_only = false) const;
-    [[nodiscard]] bool is_tweening_target(TargetKey target, bool playing_only = false) const;
+    // Not const: a tween found to belong to an object that is gone ends here, silently.
+    [[nodiscard]] bool is_tweening_id(std::string_view id, bool playing_only = false);
+    [[nodiscard]] bool is_tweening_id(int id, bool playing_only = false);
+    [[nodiscard]] bool is_tweening_target(TargetKey target, bool playing_only = false);
+    template <class T>
+    [[nodiscard]] bool is_tweening_target(const T* object, bool playing_only = false) {
+        return is_tweening_target(target_key(object), playing_only);
+    }
 
     // Active top-level tweens (sequences count once, with their content).
     [[nodiscard]] std::size_t active_count() const;
@@ -235,7 +245,9 @@ private:
     template <class Match, class Act>
     int for_each_match(Match&& match, Act&& act);
     template <class Match>
-    [[nodiscard]] bool any_match(Match&& match, bool playing_only) const;
+    [[nodiscard]] bool any_match(Match&& match, bool playing_only);
+    // True (and the record ended silently) when the record's liveness check says its object is gone.
+    bool object_gone(Record& r);
 
     static constexpr std::uint32_t kChunkShift = 6;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;

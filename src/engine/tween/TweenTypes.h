@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace engine::tween {
 
@@ -26,8 +27,16 @@ enum class LoopType : std::uint8_t {
 // kill, pause or complete every tween of one object. 0 means "no target".
 using TargetKey = std::uintptr_t;
 inline constexpr TargetKey kNoTarget = 0;
-[[nodiscard]] inline TargetKey target_key(const void* object) noexcept {
-    return reinterpret_cast<TargetKey>(object);
+// The key of an object: the address of the whole object, whichever base class the pointer has,
+// so a tween keyed through a component's base and a kill through its own class meet. Pass live
+// objects only (a polymorphic object's full address is looked up through it).
+template <class T>
+[[nodiscard]] TargetKey target_key(const T* object) noexcept {
+    if constexpr (std::is_polymorphic_v<T>) {
+        return object == nullptr ? kNoTarget : reinterpret_cast<TargetKey>(dynamic_cast<const void*>(object));
+    } else {
+        return reinterpret_cast<TargetKey>(static_cast<const void*>(object));
+    }
 }
 
 // Callbacks of a tween. They run on the main thread, inside TweenManager::update (or inside the
