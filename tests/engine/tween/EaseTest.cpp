@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using engine::tween::Ease;
 using engine::tween::EaseParams;
@@ -74,6 +76,62 @@ TEST(Ease, KnownPointsOfTheStandardCurves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(name_of(c.ease) + " at " + std::to_string(c.t));
         EXPECT_NEAR(evaluate_ease(c.ease, c.t), c.expected, 1e-5f);
+    }
+}
+
+TEST(Ease, PlainFamiliesRiseSteadilyAndStayBetweenTheEnds) {
+    // Every form of the families without swing or bounce never goes back and never leaves 0..1.
+    std::vector<Ease> steady = {Ease::Linear};
+    for (int i = static_cast<int>(Ease::InSine); i <= static_cast<int>(Ease::InOutCirc); ++i) steady.push_back(ease_at(i));
+    for (Ease e : steady) {
+        SCOPED_TRACE(name_of(e));
+        float previous = 0.0f;
+        for (int k = 1; k <= 1000; ++k) {
+            const float t = static_cast<float>(k) / 1000.0f;
+            const float v = evaluate_ease(e, t);
+            ASSERT_GE(v, previous - 1e-6f) << "goes back at t=" << t;
+            ASSERT_GE(v, 0.0f) << "t=" << t;
+            ASSERT_LE(v, 1.0f) << "t=" << t;
+            previous = v;
+        }
+    }
+}
+
+TEST(Ease, BackSwingsAboutATenthPastTheEndsAndBounceNever) {
+    struct Range {
+        float low = 1.0f;
+        float high = 0.0f;
+    };
+    auto range_of = [](Ease e) {
+        Range r;
+        for (int k = 0; k <= 2000; ++k) {
+            const float v = evaluate_ease(e, static_cast<float>(k) / 2000.0f);
+            r.low = std::min(r.low, v);
+            r.high = std::max(r.high, v);
+        }
+        return r;
+    };
+    struct Case {
+        Ease ease;
+        float low_min, low_max;   // the lowest value lies in [low_min, low_max]
+        float high_min, high_max; // the highest in [high_min, high_max]
+    };
+    const Case cases[] = {
+        {Ease::InBack, -0.11f, -0.09f, 1.0f, 1.0f},
+        {Ease::OutBack, 0.0f, 0.0f, 1.09f, 1.11f},
+        {Ease::InOutBack, -0.11f, -0.09f, 1.09f, 1.11f},
+        {Ease::OutElastic, 0.0f, 0.0f, 1.2f, 1.45f},
+        {Ease::InBounce, 0.0f, 0.0f, 1.0f, 1.0f},
+        {Ease::OutBounce, 0.0f, 0.0f, 1.0f, 1.0f},
+        {Ease::InOutBounce, 0.0f, 0.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name_of(c.ease));
+        const Range r = range_of(c.ease);
+        EXPECT_GE(r.low, c.low_min - 1e-6f);
+        EXPECT_LE(r.low, c.low_max + 1e-6f);
+        EXPECT_GE(r.high, c.high_min - 1e-6f);
+        EXPECT_LE(r.high, c.high_max + 1e-6f);
     }
 }
 
