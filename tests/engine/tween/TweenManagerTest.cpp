@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,143 @@ TEST_F(TweenManagerTest, TweensMadeByCallbacksStartInTheNextUpdate) {
     });
     EXPECT_EQ(tweens.kill_target(&owner), 1);
     EXPECT_TRUE(replacement.is_active());
+}
+
+TEST_F(TweenManagerTest, CallbacksThatKillAndMakeTweensMidWalkSkipNoOne) {
+    // Ten tweens log who stepped in each update. On the second update tween 3 kills itself, a
+    // later tween (7) and an earlier one (1), pauses 5, completes 8 and makes two new tweens.
+    constexpr int kCount = 10;
+    std::vector<int> stepped;
+    int completes_of_8 = 0;
+    Tween t[kCount];
+    std::vector<Tween> made;
+    int frame = 0;
+    for (int i = 0; i < kCount; ++i) {
+        t[i] = tweens.from_to([](float) {}, 0.0f, 1.0f, 10.0f).on_update([&, i] {
+            stepped.push_back(i);
+            if (i != 3 || frame != 2) return;
+            t[3].kill();
+            t[7].kill();
+            t[1].kill();
+            t[5].pause();
+            t[8].complete();
+            for (int k = 0; k < 2; ++k)
+                made.push_back(tweens.from_to([](float) {}, 0.0f, 1.0f, 10.0f).on_update([&, k] {
+                    stepped.push_back(100 + k);
+                }));
+        });
+    }
+    t[8].on_complete([&] { ++completes_of_8; });
+    auto update = [&] {
+        ++frame;
+        stepped.clear();
+        step(0.1f);
+        return stepped;
+    };
+    EXPECT_EQ(update(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // 8 shows its end value once as it completes (an update), then is gone; 5 is paused before
+    // its turn and 7 killed before it.
+    EXPECT_EQ(update(), (std::vector<int>{0, 1, 2, 3, 8, 4, 6, 9}));
+    EXPECT_EQ(completes_of_8, 1);
+    EXPECT_EQ(update(), (std::vector<int>{0, 2, 4, 6, 9, 100, 101}));
+    for (int i : {1, 3, 7, 8}) EXPECT_FALSE(t[i].is_active()) << i;
+    EXPECT_TRUE(t[5].is_active());
+    EXPECT_EQ(tweens.active_count(), 8u);
+}
+
+TEST_F(TweenManagerTest, KillAllFromACallbackSparesOnlyWhatItMakes) {
+    int later_updates = 0;
+    Tween made;
+    linear(a, 1.0f, 1.0f).on_update([&] {
+        tweens.kill_all();
+        made = linear(b, 1.0f, 1.0f);
+    });
+    Tween later = linear(b, 1.0f, 1.0f).on_update([&] { ++later_updates; });
+    step(0.25f);
+    EXPECT_EQ(later_updates, 0);
+    EXPECT_FALSE(later.is_active());
+    EXPECT_TRUE(made.is_active());
+    step(0.25f);
+    EXPECT_NEAR(b.value, 0.25f, 1e-6f);
+}
+
+TEST_F(TweenManagerTest, LoopsCountTheirPassesAndCompleteOnce) {
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType type;
+        float end_value;
+    };
+    const Case cases[] = {
+        {"once", 1, LoopType::Restart, 2.0f},
+        {"restart three times", 3, LoopType::Restart, 2.0f},
+        {"yoyo four passes", 4, LoopType::Yoyo, 0.0f},
+        {"yoyo three passes ends away", 3, LoopType::Yoyo, 2.0f},
+        {"incremental twice", 2, LoopType::Incremental, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenManager m;
+        float value = -1.0f;
+        int steps = 0;
+        int completes = 0;
+        int kills = 0;
+        std::vector<float> at_pass_end;
+        Tween t = m.from_to([&](float v) { value = v; }, 0.0f, 2.0f, 0.5f)
+                      .set_ease(Ease::InOutSine)
+                      .set_loops(c.loops, c.type)
+                      .on_step([&] {
+                          ++steps;
+                          at_pass_end.push_back(value);
+                      })
+                      .on_complete([&] { ++completes; })
+                      .on_kill([&] { ++kills; });
+        for (int frame = 0; frame < 60; ++frame) m.update(1.0f / 30.0f, 1.0f / 30.0f);
+        EXPECT_FALSE(t.is_active());
+        EXPECT_EQ(steps, c.loops);
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(value, c.end_value);
+        if (c.type == LoopType::Yoyo) {
+            // The value seen at each pass end swings between the far end and the start.
+            for (std::size_t k = 0; k + 1 < at_pass_end.size(); ++k)
+                EXPECT_NEAR(at_pass_end[k], k % 2 == 0 ? 2.0f : 0.0f, 0.15f) << "pass " << k;
+        }
+    }
+}
+
+TEST_F(TweenManagerTest, KillWithCompletionFromItsOwnCallbackCompletesOnce) {
+    Tween self;
+    int completes = 0;
+    int kills = 0;
+    self = linear(a, 3.0f, 1.0f)
+               .on_update([&] { self.kill(true); })
+               .on_complete([&] { ++completes; })
+               .on_kill([&] { ++kills; });
+    step(0.1f);
+    EXPECT_FALSE(self.is_active());
+    EXPECT_EQ(a.value, 3.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(kills, 1);
+}
+
+TEST_F(TweenManagerTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
+    engine::LogCapture log;
+    int completes = 0;
+    Tween t = linear(a, 1.0f, 0.5f).set_id("faulty").on_update([] { throw std::runtime_error("bad label"); });
+    t.on_complete([&] { ++completes; });
+    linear(b, 1.0f, 0.5f); // steps after the faulty one in the same updates
+    step(0.25f, 2);
+    EXPECT_EQ(a.value, 1.0f);
+    EXPECT_EQ(b.value, 1.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_GE(log.errors(), 1);
+    EXPECT_TRUE(log.contains("tween 'faulty'"));
+    EXPECT_TRUE(log.contains("bad label"));
+    // The manager is not left inside an update: the next one runs.
+    linear(a, 0.0f, 0.5f);
+    step(0.25f);
+    EXPECT_NEAR(a.value, 0.5f, 1e-6f);
 }
 
 // [SECTION] lifetimes
