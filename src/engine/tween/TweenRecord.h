@@ -65,18 +65,18 @@ struct TweenRecord {
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f};
     glm::vec4 change{0.0f}; // end - start; for rotations the shortest turn from start to end
-    SmallFunction<void(const glm::vec4&)> setter;
     EaseParams ease_params;
     EaseFunction custom_ease = nullptr;
+    SmallFunction<void(const glm::vec4&)> setter;
+    AliveCheck alive;
+    Action on_update;
 
     // ---- read at the start, at the end, and by queries ----
     SmallFunction<glm::vec4()> getter;
-    Action on_update;
     Action on_step;
     Action on_complete;
     Action on_kill;
     Action* running_callback = nullptr; // the callback now executing, which must not be replaced
-    AliveCheck alive;
     TargetKey target = kNoTarget;
     std::string id;
     int int_id = 0;
