@@ -1,0 +1,156 @@
+#pragma once
+// Canvas: the root of a piece of UI drawn over the screen (a screen-space overlay): the screens of
+// a scene, the popups, the top bar, the toast. Put it on a root object made with
+// create_ui_object(); the UI elements are that object's descendants.
+//
+// Scaling: the canvas measures in units of a reference resolution. With ScaleWithScreenSize (the
+// default) the scale from canvas units to screen pixels follows the window: matching the width
+// (match 0), the height (match 1) or a blend of the two in log space (as a phone canvas scaler
+// does); Expand and Shrink take the smaller or larger of the two ratios. With ConstantPixelSize
+// the scale is scale_factor. The root's rect always covers the whole window.
+//
+// Order: canvases draw by sort_order, lower first (ties in the order they were enabled); inside a
+// canvas, parents draw before children and siblings in sibling order, so later siblings are on
+// top. Pointer hits take the topmost graphic in the same order. A Canvas on an object inside
+// another canvas is only a plain element of the outer one.
+//
+// Each frame the UiSystem runs one layout pass over every canvas (after LateUpdate): a canvas
+// whose elements did not change keeps last frame's layout and quads and costs one walk over its
+// change counters; any change rebuilds the layout and the quads of that canvas only.
+// Layout results (rects, the hit list, the batch) stay valid until the next pass.
+
+#include "engine/render/ui/QuadBatch.h"
+#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UiGeometry.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace engine::ui {
+
+class Graphic;
+class UiSystem;
+
+class Canvas : public UiBehaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class MatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    // [SECTION] settings
+    [[nodiscard]] int sort_order() const { return sort_order_; }
+    void set_sort_order(int order);
+    [[nodiscard]] ScaleMode scale_mode() const { return scale_mode_; }
+    void set_scale_mode(ScaleMode mode);
+    [[nodiscard]] glm::vec2 reference_resolution() const { return reference_resolution_; }
+    void set_reference_resolution(glm::vec2 size);
+    [[nodiscard]] MatchMode match_mode() const { return match_mode_; }
+    void set_match_mode(MatchMode mode);
+    // 0 matches the width, 1 the height (MatchWidthOrHeight only).
+    [[nodiscard]] float match() const { return match_; }
+    void set_match(float match);
+    // Screen pixels per canvas unit for ConstantPixelSize.
+    [[nodiscard]] float scale_factor() const { return scale_factor_; }
+    void set_scale_factor(float factor);
+
+    // The scale for a window of this size, in screen pixels per canvas unit.
+    [[nodiscard]] float scale_for(glm::vec2 screen_size) const;
+
+    // [SECTION] results of the last layout pass
+    [[nodiscard]] float scale() const { return scale_; }
+    // The canvas's size in canvas units (the window's size / scale).
+    [[nodiscard]] glm::vec2 size() const { return size_; }
+    [[nodiscard]] const render::QuadBatch& batch() const { return batch_; }
+    // False for a canvas inside another canvas.
+    [[nodiscard]] bool is_root() const;
+    // The topmost raycast-target graphic under a screen point (pixels, origin bottom-left) whose
+    // groups block raycasts; null when none.
+    [[nodiscard]] Graphic* raycast(glm::vec2 screen) const;
+    // How many times the layout and the quads were rebuilt.
+    [[nodiscard]] std::uint64_t rebuild_count() const { return rebuilds_; }
+    // Order of enabling, for ties of sort_order.
+    [[nodiscard]] std::uint64_t enable_sequence() const { return sequence_; }
+
+    // Rebuilds at the next pass even if nothing seems changed.
+    void force_rebuild() { built_ = false; }
+
+    // The layout pass of this canvas for a window of `screen_size` pixels; the system gives the
+    // atlas and fonts to draw with (null draws nothing but still lays out). Returns true when it
+    // rebuilt. Called by the UiSystem once a frame.
+    bool update_layout(glm::vec2 screen_size, UiSystem* system);
+
+    // Every enabled canvas, in the order they were enabled.
+    [[nodiscard]] static const std::vector<Canvas*>& all();
+
+    // Sizes of the last build: elements walked, graphics drawn, quads batched.
+    [[nodiscard]] std::size_t element_count() const { return nodes_.size(); }
+    [[nodiscard]] std::size_t graphic_count() const { return draw_.size(); }
+    [[nodiscard]] std::size_t quad_count() const { return batch_.quad_count(); }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    struct Group {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    struct NodeState {
+        Ref<GameObject> object;
+        std::uint64_t version = 0;
+        bool active = false;
+    };
+    struct WatchState {
+        Ref<UiBehaviour> component;
+        std::uint64_t revision = 0;
+    };
+    struct DrawItem {
+        Graphic* graphic;
+        Affine2 placement;
+        Rect rect;
+        float alpha;
+        int clip;
+    };
+    struct HitItem {
+        Ref<Graphic> graphic;
+        Affine2 inverse;
+        Rect rect;
+        int clip;
+    };
+
+    [[nodiscard]] bool needs_rebuild(glm::vec2 size, float scale) const;
+    void rebuild(UiSystem* system);
+    void walk(Transform& t, const Affine2& parent_placement, const Rect& parent_rect, Group group, int clip, bool root);
+
+    int sort_order_ = 0;
+    ScaleMode scale_mode_ = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 reference_resolution_{1080.0f, 1920.0f};
+    MatchMode match_mode_ = MatchMode::MatchWidthOrHeight;
+    float match_ = 0.0f;
+    float scale_factor_ = 1.0f;
+
+    float scale_ = 0.0f;
+    glm::vec2 size_{0.0f};
+    bool built_ = false;
+    std::uint64_t built_epoch_ = 0;
+    std::uint64_t built_revision_ = 0;
+    std::uint64_t rebuilds_ = 0;
+    std::uint64_t sequence_ = 0;
+
+    std::vector<NodeState> nodes_;
+    std::vector<WatchState> watch_;
+    std::vector<DrawItem> draw_;
+    std::vector<HitItem> hits_;
+    std::vector<Rect> clips_; // canvas units
+    render::QuadBatch batch_;
+};
+
+} // namespace engine::ui
