@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libglm-dev nlohmann-json3-dev libpugixml-dev
   libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum
   xvfb xauth
 )
 if [ "${CARWASH_EXTRA_PACKAGES:-}" != "" ]; then

@@ -65,7 +65,7 @@ public:
     glm::vec3 position{0.0f};                    // emitter, world space
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // turns settings.direction into world space
     bool emitting = true;
-    std::shared_ptr<TextureBase> texture;        // optional; a soft round dot when empty
+    std::shared_ptr<TextureBase> texture;        // optional, premultiplied RGBA; a soft round dot when empty
 
     // Advances the simulation by dt seconds (negative or non-finite dt is ignored).
     void update(float dt);

@@ -36,6 +36,11 @@ public:
     // Copies a rectangle of texels in (rows of w texels, `stride_texels` apart, 0 meaning w).
     // The part outside the texture is dropped. Returns false when nothing was written.
     bool update(int x, int y, int w, int h, std::span<const std::uint8_t> data, int stride_texels = 0);
+    // The same for a tightly packed rectangle: w * h * bytes_per_texel bytes, texture row y first.
+    // This is how the dirt mask's changed rectangle goes up after a jet stroke.
+    bool update_region(int x, int y, int w, int h, std::span<const std::uint8_t> bytes) {
+        return update(x, y, w, h, bytes, 0);
+    }
 
     // Direct access for bulk writers (the texture painter): write, then mark_dirty the rectangle.
     [[nodiscard]] std::span<std::uint8_t> pixels() { return pixels_; }

@@ -152,8 +152,9 @@ void main() {
 }
 )";
 
-// Premultiplied output: alpha-blended systems write their alpha, additive ones write 0, so one
-// blend function (ONE, ONE_MINUS_SRC_ALPHA) serves both.
+// The texture is premultiplied (as the default dot is), the vertex colour straight. Premultiplied
+// output: alpha-blended systems write their alpha, additive ones write 0, so one blend function
+// (ONE, ONE_MINUS_SRC_ALPHA) serves both.
 const char* kParticleFragment = R"(
 precision mediump float;
 in vec2 v_uv;
@@ -163,8 +164,7 @@ uniform float u_additive;
 out vec4 o_color;
 void main() {
     vec4 t = texture(u_texture, v_uv);
-    float a = v_color.a * t.a;
-    o_color = vec4(v_color.rgb * t.rgb * a, a * (1.0 - u_additive));
+    o_color = vec4(v_color.rgb * v_color.a * t.rgb, v_color.a * t.a * (1.0 - u_additive));
 }
 )";
 

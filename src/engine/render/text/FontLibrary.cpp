@@ -45,14 +45,30 @@ bool FontLibrary::add_font(FontStyle style, const std::string& path) {
 
 bool FontLibrary::load_default_fonts(const std::filesystem::path& assets_dir) {
     const std::filesystem::path fonts = assets_dir / "fonts";
+    auto first_existing = [&](std::initializer_list<const char*> names) -> std::string {
+        for (const char* n : names) {
+            if (std::filesystem::exists(fonts / n)) return (fonts / n).string();
+        }
+        return {};
+    };
     const bool latin = add_font(FontStyle::Regular, (fonts / "DejaVuSans.ttf").string());
-    std::filesystem::path cjk = fonts / "DroidSansFallbackFull.ttf";
-    if (!std::filesystem::exists(cjk)) cjk = fonts / "DroidSansFallback.ttf";
-    const bool has_cjk = add_font(FontStyle::Regular, cjk.string());
-    if (add_font(FontStyle::Bold, (fonts / "DejaVuSans-Bold.ttf").string()) && has_cjk) {
-        add_font(FontStyle::Bold, cjk.string());
+    const std::string cjk = first_existing({"DroidSansFallbackFull.ttf", "DroidSansFallback.ttf"});
+    const bool has_cjk = !cjk.empty() && add_font(FontStyle::Regular, cjk);
+    // Droid Sans Fallback has no Hangul syllables; Korean comes from Nanum Gothic.
+    const std::string korean = first_existing({"NanumGothic.ttf"});
+    const bool has_korean = !korean.empty() && add_font(FontStyle::Regular, korean);
+
+    if (add_font(FontStyle::Bold, (fonts / "DejaVuSans-Bold.ttf").string())) {
+        if (has_cjk) add_font(FontStyle::Bold, cjk);
+        const std::string korean_bold = first_existing({"NanumGothicBold.ttf"});
+        if (!korean_bold.empty()) add_font(FontStyle::Bold, korean_bold);
+        else if (has_korean) add_font(FontStyle::Bold, korean);
     }
-    if (!has_cjk) Log::warning("FontLibrary: no CJK font; Chinese, Japanese and Korean text will show boxes");
+    if (!has_cjk) Log::warning("FontLibrary: no DroidSansFallback in " + fonts.string() +
+                               "; Chinese and Japanese text will show boxes (install fonts-droid-fallback and "
+                               "configure again)");
+    if (!has_korean) Log::warning("FontLibrary: no NanumGothic.ttf in " + fonts.string() +
+                                  "; Korean text will show boxes (install fonts-nanum and configure again)");
     return latin;
 }
 

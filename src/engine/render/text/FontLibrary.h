@@ -1,8 +1,8 @@
 #pragma once
 // FontLibrary: the game's fonts and their rendered glyphs. Each style (regular, bold) has a chain
-// of faces tried in order for every code point, so Latin and Cyrillic come from DejaVu Sans and
-// Chinese, Japanese and Korean from Droid Sans Fallback; bold falls back to the regular chain for
-// what its own faces lack. Glyphs are rendered on first use into the shared GlyphAtlas and kept.
+// of faces tried in order for every code point, so Latin and Cyrillic come from DejaVu Sans,
+// Chinese and Japanese from Droid Sans Fallback and Korean (Hangul, which Droid Sans Fallback
+// lacks) from Nanum Gothic; bold falls back to the regular chain for what its own faces lack. Glyphs are rendered on first use into the shared GlyphAtlas and kept.
 //
 // Use: one library for the game, loaded at start-up with load_default_fonts(assets folder); text
 // layouts refer to its atlas pages, so it must outlive every TextLayout and every frame drawn.
@@ -35,9 +35,9 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Loads fonts/DejaVuSans.ttf, fonts/DejaVuSans-Bold.ttf and fonts/DroidSansFallbackFull.ttf
-    // (or DroidSansFallback.ttf) under `assets_dir`. False when the regular Latin font is missing;
-    // the others only log.
+    // Loads fonts/DejaVuSans.ttf, fonts/DejaVuSans-Bold.ttf, fonts/DroidSansFallbackFull.ttf (or
+    // DroidSansFallback.ttf), fonts/NanumGothic.ttf and fonts/NanumGothicBold.ttf under
+    // `assets_dir`. False when the regular Latin font is missing; the others only log.
     bool load_default_fonts(const std::filesystem::path& assets_dir);
     // Appends a face to a style's chain.
     bool add_font(FontStyle style, const std::string& path);
