@@ -295,6 +295,26 @@ void build_scene(Scene& s) {
     s.top_camera.rotation = look_rotation({0, -1, 0}, {0, 0, 1});
 }
 
+// The jet at work: cleans a round spot of the mask around `uv` and sends only that rectangle up
+// (Texture::update_region), the way the texture painter updates a dirt mask after each stroke.
+void wipe_dirt(Texture& mask, const glm::vec2& uv, int radius) {
+    const int cx = static_cast<int>(uv.x * mask.width()), cy = static_cast<int>(uv.y * mask.height());
+    const int x0 = std::max(0, cx - radius), y0 = std::max(0, cy - radius);
+    const int x1 = std::min(mask.width(), cx + radius + 1), y1 = std::min(mask.height(), cy + radius + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<std::uint8_t> patch(static_cast<std::size_t>(w) * h);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float d = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) / static_cast<float>(radius);
+            const std::uint8_t old = mask.pixels()[static_cast<std::size_t>(y) * mask.width() + x];
+            const float keep = std::clamp((d - 0.6f) / 0.4f, 0.0f, 1.0f); // soft edge
+            patch[static_cast<std::size_t>(y - y0) * w + (x - x0)] = static_cast<std::uint8_t>(old * keep);
+        }
+    }
+    mask.update_region(x0, y0, w, h, patch);
+}
+
 void fill_draw_list(Scene& s, float time, DrawList& list) {
     list.clear();
     list.add(s.ground, s.ground_mat, glm::mat4(1.0f));
@@ -597,6 +617,12 @@ int main(int argc, char** argv) {
                 SDL_GL_GetDrawableSize(window, &w, &h);
                 scene->spray.update(dt);
                 scene->foam.update(dt);
+                // A clean streak grows back along the dirty half of the body's +X side (the
+                // first cell of the box layout: u runs along +Z, v up).
+                if (frame < 120) {
+                    const float u = 0.155f - 0.14f * static_cast<float>(frame) / 120.0f;
+                    wipe_dirt(*scene->paint_mat.dirt_mask, {u, 0.3f + 0.035f * std::sin(frame * 0.25f)}, 7);
+                }
                 scene->camera.set_screen_size(w, h);
                 fill_draw_list(*scene, time, list);
                 build_ui(*ui, batch, {540, 960}, time, *scene->top_view);
