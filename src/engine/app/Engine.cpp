@@ -16,6 +16,7 @@ Engine::Engine()
       scenes_(std::make_unique<SceneManager>(*world_)),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      physics_(std::make_unique<PhysicsWorld>()),
       previous_(current_engine) {
     current_engine = this;
 }
@@ -85,6 +86,7 @@ void Engine::tick(float unscaled_dt) {
     float fixed = time_.fixed_delta_time();
     while (fixed_accumulator_ >= fixed && steps < max_fixed_steps) {
         world_->run_fixed_update();
+        physics_->step();
         run_hooks(FramePhase::FixedStep);
         fixed_accumulator_ -= fixed;
         ++steps;

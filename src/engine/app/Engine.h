@@ -3,8 +3,8 @@
 // the services, and the frame loop that drives them.
 //
 // One frame, on the main thread (tick()):
-//   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame)
-//   -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
+//   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame;
+//   each: fixed_update, then the trigger pass, then [FixedStep hooks]) -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
 //   -> routines, results and delayed calls due -> late update -> [AfterLateUpdate hooks: UI]
 //   -> [Render hooks] -> end-of-frame routines -> deferred destruction and scene switch
 //   -> [EndOfFrame hooks]
@@ -13,6 +13,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Settings.h"
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] Settings& settings() { return *settings_; }
     [[nodiscard]] Haptics& haptics() { return *haptics_; }
+    [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
 
     // Replaces a service (backends in main; test doubles in tests).
     void set_settings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int next_hook_ = 1;
     double fixed_accumulator_ = 0.0;
