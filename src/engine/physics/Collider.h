@@ -13,12 +13,18 @@
 // changed at any time; the next fixed step sees the new values.
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/Shapes.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class TriggerListener;
 
 enum class ColliderShape { Box, Sphere };
 
@@ -45,7 +51,21 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    // What the physics world remembers of the objects around the collider, so that a pass
+    // does not search the hierarchy and the component lists again while nothing changed.
+    struct ListenerCache {
+        const GameObject* object = nullptr;
+        std::vector<std::uint64_t> component_ids; // the object's components when last looked at
+        std::vector<std::pair<Ref<Component>, TriggerListener*>> listeners;
+    };
+
     PhysicsWorld* physics_ = nullptr;
+    ListenerCache own_listeners_;
+    ListenerCache body_listeners_;
+    Ref<Rigidbody> body_;
+    std::uint64_t body_transform_version_ = ~std::uint64_t(0);
+    std::uint64_t body_epoch_ = ~std::uint64_t(0);
 };
 
 } // namespace engine

@@ -153,7 +153,7 @@ void PhysicsWorld::place_colliders() {
         Proxy& p = proxies_[i];
         p.collider = c;
         p.object = &c->game_object();
-        p.body = bodies ? c->attached_rigidbody() : nullptr;
+        p.body = bodies ? body_of(*c) : nullptr;
         p.id = c->instance_id();
         p.shape = c->shape();
         p.trigger = c->is_trigger;
@@ -309,24 +309,54 @@ void PhysicsWorld::tell_parting(const Parting& p) {
     }
 }
 
+Rigidbody* PhysicsWorld::body_of(Collider& c) {
+    if (Rigidbody::live_count() == 0) {
+        return nullptr;
+    }
+    // Any move or change of parent bumps the transform's version (since it was last read).
+    const std::uint64_t version = c.transform().version();
+    if (c.body_transform_version_ != version || c.body_epoch_ != Rigidbody::epoch()) {
+        c.body_ = c.attached_rigidbody();
+        c.body_transform_version_ = version;
+        c.body_epoch_ = Rigidbody::epoch();
+    }
+    return c.body_.get();
+}
+
 void PhysicsWorld::tell_side(EventKind kind, Collider& self, Collider& other) {
-    // Gather first: a handler may add components, which moves the component list.
-    std::vector<std::pair<Ref<Component>, TriggerListener*>> listeners;
-    auto gather = [&](const GameObject& go) {
-        for (const auto& c : go.components()) {
-            if (!c->destroy_requested()) {
-                if (auto* l = dynamic_cast<TriggerListener*>(c.get())) {
-                    listeners.emplace_back(c.get(), l);
-                }
+    // A copy of the listeners: a handler may add components or cause calls to this same collider
+    // (through exits), which rebuilds the caches.
+    // Brings a listener cache up to date with the object's components. Component instance ids
+    // are never reused, so an unchanged list of ids means an unchanged list of components.
+    auto refresh = [](Collider::ListenerCache& cache, const GameObject& go) {
+        const auto& components = go.components();
+        bool same = cache.object == &go && cache.component_ids.size() == components.size();
+        for (std::size_t i = 0; same && i < components.size(); ++i) {
+            same = cache.component_ids[i] == components[i]->instance_id();
+        }
+        if (same) {
+            return;
+        }
+        cache.object = &go;
+        cache.component_ids.clear();
+        cache.listeners.clear();
+        for (const auto& c : components) {
+            cache.component_ids.push_back(c->instance_id());
+            if (auto* l = dynamic_cast<TriggerListener*>(c.get())) {
+                cache.listeners.emplace_back(c.get(), l);
             }
         }
     };
+    std::vector<std::pair<Ref<Component>, TriggerListener*>> listeners;
     const GameObject& own = self.game_object();
-    gather(own);
-    if (Rigidbody::live_count() > 0) {
-        if (Rigidbody* body = self.attached_rigidbody(); body && &body->game_object() != &own) {
-            gather(body->game_object());
-        }
+    refresh(self.own_listeners_, own);
+    listeners = self.own_listeners_.listeners;
+    if (Rigidbody* body = body_of(self); body && &body->game_object() != &own) {
+        refresh(self.body_listeners_, body->game_object());
+        listeners.insert(listeners.end(), self.body_listeners_.listeners.begin(), self.body_listeners_.listeners.end());
+    }
+    if (listeners.empty()) {
+        return;
     }
     Ref<Collider> other_ref(&other);
     for (auto& [component, listener] : listeners) {

@@ -113,6 +113,8 @@ private:
     // Exit, to the sides that heard the enter.
     static void tell_parting(const Parting& parting);
     static void tell_side(EventKind kind, Collider& self, Collider& other);
+    // The collider's body, from its cache while its transform and the set of bodies are unchanged.
+    static Rigidbody* body_of(Collider& collider);
 
     std::vector<Collider*> colliders_; // in the order of the last sweep
     std::vector<Proxy> proxies_;       // scratch of a pass, same order as colliders_

@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -20,6 +21,8 @@ public:
     // Bodies awake and not yet destroyed, in every world. While it is 0 the trigger pass skips
     // looking for bodies altogether.
     [[nodiscard]] static std::size_t live_count();
+    // Changes whenever a body wakes or is destroyed (colliders then look for theirs again).
+    [[nodiscard]] static std::uint64_t epoch();
 
 protected:
     void awake() override;
