@@ -17,6 +17,8 @@ Engine::Engine()
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       physics_(std::make_unique<PhysicsWorld>()),
+      assets_(std::make_unique<Addressables>(*scheduler_)),
+      browser_(std::make_unique<RecordingBrowser>()),
       previous_(current_engine) {
     current_engine = this;
 }

@@ -15,8 +15,10 @@
 #include "engine/object/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Browser.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Settings.h"
+#include "engine/services/assets/Addressables.h"
 #include "engine/time/Time.h"
 
 #include <functional>
@@ -45,10 +47,15 @@ public:
     [[nodiscard]] Settings& settings() { return *settings_; }
     [[nodiscard]] Haptics& haptics() { return *haptics_; }
     [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
+    [[nodiscard]] Addressables& assets() { return *assets_; }
+    [[nodiscard]] Browser& browser() { return *browser_; }
 
     // Replaces a service (backends in main; test doubles in tests).
     void set_settings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
     void set_haptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+    // Headless runs and tests keep the default recording browser; the desktop runner sets a
+    // DesktopBrowser.
+    void set_browser(std::unique_ptr<Browser> browser) { browser_ = std::move(browser); }
 
     // Adds a call to a phase of every frame; returns an id for remove_hook(). Hooks of a phase
     // run in the order they were added.
@@ -78,6 +85,8 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Addressables> assets_;
+    std::unique_ptr<Browser> browser_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int next_hook_ = 1;
     double fixed_accumulator_ = 0.0;
