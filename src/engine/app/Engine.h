@@ -4,7 +4,8 @@
 //
 // One frame, on the main thread (tick()):
 //   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame;
-//   each: fixed_update, then the trigger pass, then [FixedStep hooks]) -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
+//   each: fixed_update, then the trigger pass, then [FixedStep hooks])
+//   -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
 //   -> routines, results and delayed calls due -> late update -> [AfterLateUpdate hooks: UI]
 //   -> [Render hooks] -> end-of-frame routines -> deferred destruction and scene switch
 //   -> [EndOfFrame hooks]

@@ -337,6 +337,72 @@ TEST_F(Triggers, CollidersOfOneBodyIgnoreEachOtherAndTheBodyHearsThemAll) {
     EXPECT_EQ(take(), (Lines{"Sensor enter Coin", "Car enter Coin", "Coin enter Sensor"}));
 }
 
+TEST_F(Triggers, ChangesOfBodiesAreSeenByTheNextPass) {
+    GameObject* car = GameObject::create("Car");
+    car->add_component<engine::Rigidbody>();
+    GameObject* sensor = sphere("Sensor", {0, 0, 0}, 1);
+    sensor->transform().set_parent(&car->transform());
+    GameObject* wheel = sphere("Wheel", {0.5f, 0, 0}, 0.5f);
+    wheel->transform().set_parent(&car->transform());
+    step();
+    EXPECT_EQ(take(), Lines{});
+
+    wheel->transform().set_parent(nullptr); // knocked off: no longer part of the car
+    step();
+    EXPECT_EQ(take(), (Lines{"Sensor enter Wheel", "Wheel enter Sensor"}));
+    wheel->transform().set_parent(&car->transform());
+    step();
+    EXPECT_EQ(take(), (Lines{"Sensor exit Wheel", "Wheel exit Sensor"}));
+
+    engine::destroy(car->get_component<engine::Rigidbody>());
+    step(); // the body goes at the end of this frame
+    take();
+    step();
+    EXPECT_EQ(take(), (Lines{"Sensor enter Wheel", "Wheel enter Sensor"}));
+    car->add_component<engine::Rigidbody>();
+    step();
+    EXPECT_EQ(take(), (Lines{"Sensor exit Wheel", "Wheel exit Sensor"}));
+}
+
+TEST_F(Triggers, ListenersComeAndGoWithTheirComponents) {
+    GameObject* zone = sphere("Zone", {0, 0, 0}, 1);
+    sphere("Ball", {0.5f, 0, 0}, 0.2f);
+    step();
+    take();
+    engine::destroy(zone->get_component<Recorder>());
+    step();
+    EXPECT_EQ(take(), (Lines{"Ball stay Zone"})) << "a listener asked to be destroyed hears nothing more";
+    step();
+    EXPECT_EQ(take(), (Lines{"Ball stay Zone"}));
+    zone->add_component<Recorder>(journal);
+    step();
+    EXPECT_EQ(take(), (Lines{"Zone stay Ball", "Ball stay Zone"})) << "a listener added later joins the running contact";
+}
+
+TEST_F(Triggers, MovingFromOneZoneIntoTheNextTellsTheExitFirst) {
+    sphere("Second", {3, 0, 0}, 1);
+    sphere("First", {0, 0, 0}, 1);
+    GameObject* ball = sphere("Ball", {0.5f, 0, 0}, 0.2f);
+    step();
+    take();
+    ball->transform().set_position({2.5f, 0, 0});
+    step();
+    EXPECT_EQ(take(), (Lines{"First exit Ball", "Ball exit First", "Second enter Ball", "Ball enter Second"}));
+}
+
+TEST_F(Triggers, ASceneGoingAwayTellsTheObjectsThatStay) {
+    GameObject* gate = box("Gate", {0, 0, 0}, {2, 2, 2});
+    engine::dont_destroy_on_load(gate);
+    GameObject* car = sphere("Car", {0, 0, 0}, 0.5f);
+    step(2);
+    take();
+    eng().world().destroy_scene(car->scene_id());
+    EXPECT_EQ(take(), (Lines{"Gate exit Car"}));
+    EXPECT_EQ(eng().physics().collider_count(), 1u);
+    step();
+    EXPECT_EQ(take(), Lines{});
+}
+
 TEST_F(Triggers, CollidersOnOneObjectNeverPair) {
     GameObject* go = sphere("Both", {0, 0, 0}, 1);
     auto* second = go->add_component<BoxCollider>();
