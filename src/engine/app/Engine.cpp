@@ -19,6 +19,9 @@ Engine::Engine()
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<LocalAnalytics>()),
       sound_(std::make_unique<HeadlessSoundService>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      assets_(std::make_unique<Addressables>(*scheduler_)),
+      browser_(std::make_unique<RecordingBrowser>()),
       previous_(current_engine) {
     current_engine = this;
     // Whatever looped a sound or started a scene's music goes with its scene.
@@ -91,6 +94,7 @@ void Engine::tick(float unscaled_dt) {
     float fixed = time_.fixed_delta_time();
     while (fixed_accumulator_ >= fixed && steps < max_fixed_steps) {
         world_->run_fixed_update();
+        physics_->step();
         run_hooks(FramePhase::FixedStep);
         fixed_accumulator_ -= fixed;
         ++steps;

@@ -3,7 +3,8 @@
 // the services, and the frame loop that drives them.
 //
 // One frame, on the main thread (tick()):
-//   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame)
+//   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame;
+//   each: fixed_update, then the trigger pass, then [FixedStep hooks])
 //   -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
 //   -> routines, results and delayed calls due -> late update -> [AfterLateUpdate hooks: UI]
 //   -> [Render hooks] -> end-of-frame routines -> deferred destruction and scene switch
@@ -13,11 +14,14 @@
 #include "engine/async/Scheduler.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Settings.h"
 #include "engine/services/sound/SoundService.h"
+#include "engine/services/Browser.h"
+#include "engine/services/assets/Addressables.h"
 #include "engine/time/Time.h"
 
 #include <functional>
@@ -48,12 +52,18 @@ public:
     [[nodiscard]] Analytics& analytics() { return *analytics_; }
     // Silent (the headless recorder) unless main installs the mixer.
     [[nodiscard]] SoundService& sound() { return *sound_; }
+    [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
+    [[nodiscard]] Addressables& assets() { return *assets_; }
+    [[nodiscard]] Browser& browser() { return *browser_; }
 
     // Replaces a service (backends in main; test doubles in tests).
     void set_settings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
     void set_haptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
     void set_analytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
     void set_sound(std::unique_ptr<SoundService> sound) { sound_ = std::move(sound); }
+    // Headless runs and tests keep the default recording browser; the desktop runner sets a
+    // DesktopBrowser.
+    void set_browser(std::unique_ptr<Browser> browser) { browser_ = std::move(browser); }
 
     // Adds a call to a phase of every frame; returns an id for remove_hook(). Hooks of a phase
     // run in the order they were added.
@@ -84,6 +94,9 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<SoundService> sound_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Addressables> assets_;
+    std::unique_ptr<Browser> browser_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int next_hook_ = 1;
     double fixed_accumulator_ = 0.0;
