@@ -253,7 +253,8 @@ void PhysicsWorld::find_overlaps() {
             ++stats_.exact_tests;
             bool touching;
             if (p.shape == ColliderShape::Box) {
-                touching = q.shape == ColliderShape::Box ? physics::overlap(p.box, q.box) : physics::overlap(p.box, q.sphere);
+                touching =
+                    q.shape == ColliderShape::Box ? physics::overlap(p.box, q.box) : physics::overlap(p.box, q.sphere);
             } else {
                 touching = q.shape == ColliderShape::Box ? physics::overlap(q.box, p.sphere)
                                                          : physics::overlap(p.sphere, q.sphere);

@@ -77,7 +77,8 @@ UrlVerdict Browser::check_url(std::string_view url) {
     }
     std::string_view authority = rest.substr(2);
     authority = authority.substr(0, authority.find_first_of("/?#"));
-    std::string_view host_port = authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
+    std::string_view host_port =
+        authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
     std::string_view host;
     std::string_view port;
     if (!host_port.empty() && host_port.front() == '[') {
@@ -115,8 +116,8 @@ bool Browser::open_url(std::string_view url) {
         for (unsigned char c : url) {
             printable = printable && c >= 0x20 && c < 0x7F;
         }
-        Log::warning("[browser] refused to open " + (printable ? "'" + std::string(url) + "'" : std::string("an address")) +
-                     ": " + verdict.reason);
+        Log::warning("[browser] refused to open " +
+                     (printable ? "'" + std::string(url) + "'" : std::string("an address")) + ": " + verdict.reason);
         return false;
     }
     return open_checked(std::string(url));

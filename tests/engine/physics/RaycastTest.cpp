@@ -53,7 +53,7 @@ TEST_F(Raycasts, TheClosestColliderAlongTheRayWins) {
         {{0, 0, 0}, {0, 0, 1}, 1000, engine::PhysicsWorld::kAllLayers, true, "Zone"},
         {{0, 0, 0}, {0, 0, 1}, 1000, engine::PhysicsWorld::kAllLayers, false, "Near"},
         {{0, 0, 0}, {0, 0, 1}, 1000, ~(1u << 3), true, "Near"},
-        {{0, 0, 0}, {0, 0, 5}, 1000, 1u << 3, true, "Zone"},   // the length of the direction does not matter
+        {{0, 0, 0}, {0, 0, 5}, 1000, 1u << 3, true, "Zone"}, // the length of the direction does not matter
         {{0, 0, 0}, {0, 0, 1}, 7.4f, engine::PhysicsWorld::kAllLayers, true, "nothing"},
         {{0, 0, 12}, {0, 0, 1}, 1000, engine::PhysicsWorld::kAllLayers, false, "Crate"},
         {{0, 0, 0}, {1, 0, 1}, 1000, engine::PhysicsWorld::kAllLayers, true, "Aside"},

@@ -1,7 +1,7 @@
 #include "engine/physics/Shapes.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
@@ -40,13 +40,13 @@ TEST(Shapes, SpheresOverlapUpToTouching) {
         float ra, rb;
         bool overlap;
     } cases[] = {
-        {{0, 0, 0}, 1, 1, true},       // same place
-        {{1.5f, 0, 0}, 1, 1, true},    // deep
-        {{2, 0, 0}, 1, 1, true},       // touching
-        {{2.01f, 0, 0}, 1, 1, false},  // just apart
-        {{1, 1, 1}, 1, 0.8f, true},    // |d| = 1.732 < 1.8
-        {{1, 1, 1}, 1, 0.7f, false},   // 1.732 > 1.7
-        {{0, 0, 5}, 0, 0, false},      // two points
+        {{0, 0, 0}, 1, 1, true},      // same place
+        {{1.5f, 0, 0}, 1, 1, true},   // deep
+        {{2, 0, 0}, 1, 1, true},      // touching
+        {{2.01f, 0, 0}, 1, 1, false}, // just apart
+        {{1, 1, 1}, 1, 0.8f, true},   // |d| = 1.732 < 1.8
+        {{1, 1, 1}, 1, 0.7f, false},  // 1.732 > 1.7
+        {{0, 0, 5}, 0, 0, false},     // two points
     };
     for (const auto& c : cases) {
         EXPECT_EQ(overlap(Sphere{{0, 0, 0}, c.ra}, Sphere{c.b, c.rb}), c.overlap)
@@ -68,10 +68,10 @@ TEST(Shapes, BoxAndSphereUseTheBoxOrientation) {
         {&turned, {1.6f, 0, 0}, 0.25f, true},    // corner of the turned box at x = 1.414
         {&straight, {1.6f, 0, 0}, 0.25f, false}, // face at x = 1
         {&turned, {1.2f, 0, 1.2f}, 0.6f, false}, // diagonal: face of the turned box at 1.0
-        {&straight, {1.2f, 0, 1.2f}, 0.3f, true},
+        {&straight, {1.2f, 0, 1.2f}, 0.3f, true}, // the unturned corner at (1, 1) is 0.28 away
         {&turned, {0, 0, 0}, 0.1f, true},         // inside
         {&straight, {0, 2.5f, 0}, 1.5f, true},    // touching the top face
-        {&straight, {0, 2.51f, 0}, 1.5f, false},
+        {&straight, {0, 2.51f, 0}, 1.5f, false},  // just above it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(overlap(*c.box, Sphere{c.center, c.radius}), c.overlap)
@@ -115,8 +115,8 @@ TEST(Shapes, BoxesApartOnlyAlongAnEdgePairAreApart) {
     const glm::vec3 along = glm::normalize(glm::vec3(1, -1, 0));
     glm::quat orient = glm::quat_cast(glm::mat3(n, glm::vec3(0, 0, 1), along)); // x = n, y = up, z = along
     glm::quat rolled = orient * about({0, 0, 1}, 45);
-    const float reach_a = std::sqrt(2.0f);            // the box along n
-    const float reach_b = 0.2f * std::sqrt(2.0f);     // the rolled rod's edge along n
+    const float reach_a = std::sqrt(2.0f);        // the box along n
+    const float reach_b = 0.2f * std::sqrt(2.0f); // the rolled rod's edge along n
     Obb box = make_box({0, 0, 0}, {1, 1, 1});
     for (float gap : {0.05f, -0.05f}) {
         Obb rod = make_box(n * (reach_a + reach_b + gap), {0.2f, 0.2f, 3.0f}, rolled);
@@ -167,8 +167,8 @@ TEST(Shapes, BoxesFoundTouchingWheneverAPointOfOneLiesInTheOther) {
             for (int j = 0; j <= steps && !shared_point; ++j) {
                 for (int k = 0; k <= steps && !shared_point; ++k) {
                     glm::vec3 f = glm::vec3(i, j, k) / float(steps) * 2.0f - 1.0f;
-                    glm::vec3 p = a.center + a.axis[0] * a.half.x * f.x + a.axis[1] * a.half.y * f.y +
-                                  a.axis[2] * a.half.z * f.z;
+                    glm::vec3 p =
+                        a.center + a.axis[0] * a.half.x * f.x + a.axis[1] * a.half.y * f.y + a.axis[2] * a.half.z * f.z;
                     shared_point = inside(b, p);
                 }
             }

@@ -190,7 +190,8 @@ TEST_F(Triggers, AHandlerDestroyingTheOtherSideDuringAStayIsSafe) {
     step(); // enters
     take();
     step(); // stays: the collector destroys both coins; they go at the end of this frame
-    EXPECT_EQ(take(), (Lines{"Collector stay Coin", "Collector stay Coin2", "Collector exit Coin", "Collector exit Coin2"}))
+    EXPECT_EQ(take(),
+              (Lines{"Collector stay Coin", "Collector stay Coin2", "Collector exit Coin", "Collector exit Coin2"}))
         << "the coins, being destroyed, hear nothing more";
     step();
     EXPECT_EQ(take(), Lines{});
@@ -376,7 +377,8 @@ TEST_F(Triggers, ListenersComeAndGoWithTheirComponents) {
     EXPECT_EQ(take(), (Lines{"Ball stay Zone"}));
     zone->add_component<Recorder>(journal);
     step();
-    EXPECT_EQ(take(), (Lines{"Zone stay Ball", "Ball stay Zone"})) << "a listener added later joins the running contact";
+    EXPECT_EQ(take(), (Lines{"Zone stay Ball", "Ball stay Zone"}))
+        << "a listener added later joins the running contact";
 }
 
 TEST_F(Triggers, MovingFromOneZoneIntoTheNextTellsTheExitFirst) {

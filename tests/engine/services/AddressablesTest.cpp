@@ -111,7 +111,8 @@ TEST_F(Assets, EveryKindOfFailureEndsFailedWithAnEmptyResultAndALogLine) {
     std::vector<std::pair<std::string, AssetHandle<int>>> int_loads;
     std::vector<std::pair<std::string, AssetHandle<WashSteps>>> steps_loads;
     std::vector<std::pair<std::string, AssetHandle<Template>>> template_loads;
-    template_loads.emplace_back("no template named 'NoSuchTemplate'", assets().load_asset_async<Template>("NoSuchTemplate"));
+    template_loads.emplace_back("no template named 'NoSuchTemplate'",
+                                assets().load_asset_async<Template>("NoSuchTemplate"));
     template_loads.emplace_back("no asset has this address", assets().load_asset_async<Template>("Unknown"));
     json_loads.emplace_back("does not exist", assets().load_asset_async<json>("Missing"));
     json_loads.emplace_back("broken.json is not valid JSON", assets().load_asset_async<json>("Broken"));
@@ -187,7 +188,8 @@ engine::Routine await_into(AssetHandle<std::string> h, std::shared_ptr<const std
 }
 
 TEST_F(Assets, AHandleReleasedWhileLoadingCompletesButHoldsNothing) {
-    assets().add<std::string>("Big", [](const engine::ResourceLocation&) { return std::make_shared<const std::string>("x"); });
+    assets().add<std::string>("Big",
+                              [](const engine::ResourceLocation&) { return std::make_shared<const std::string>("x"); });
     auto h = assets().load_asset_async<std::string>("Big");
     std::shared_ptr<const std::string> got = std::make_shared<const std::string>("untouched");
     bool resumed = false;
@@ -221,7 +223,8 @@ TEST_F(Assets, TasksAwaitLoadsAndResumeOnTheFrameTheLoadEnds) {
     EXPECT_TRUE(seen.empty());
     engine::LogCapture log;
     step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"loaded Level 1", "nothing"})) << "a failure yields an empty result, not a throw";
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded Level 1", "nothing"}))
+        << "a failure yields an empty result, not a throw";
     EXPECT_EQ(log.errors(), 1);
 
     // An awaited handle that is already done continues at once; an empty one yields nothing.
@@ -239,7 +242,8 @@ TEST_F(Assets, TasksAwaitLoadsAndResumeOnTheFrameTheLoadEnds) {
 }
 
 TEST_F(Assets, LoadsAskedForDuringTheRoutinesPhaseEndOnTheFrameAfter) {
-    assets().add<std::string>("Name", [](const engine::ResourceLocation&) { return std::make_shared<const std::string>("n"); });
+    assets().add<std::string>("Name",
+                              [](const engine::ResourceLocation&) { return std::make_shared<const std::string>("n"); });
     std::shared_ptr<const std::string> out;
     bool resumed = false;
     std::int64_t asked = 0;

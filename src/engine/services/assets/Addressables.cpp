@@ -132,7 +132,8 @@ Routine run_load(std::weak_ptr<detail::AssetCore> weak_core, std::shared_ptr<det
     --core->pending;
     const detail::AssetCore::Entry* entry = core->first_entry(state->key);
     if (!entry) {
-        detail::fail(*state, "no asset has this address or label. Register it (Addressables::add...) before loading it.");
+        detail::fail(*state,
+                     "no asset has this address or label. Register it (Addressables::add...) before loading it.");
         co_return;
     }
     const ResourceLocation location = entry->location;
@@ -241,14 +242,17 @@ void Addressables::add_location(ResourceLocation location, AnyLoader loader) {
 }
 
 void Addressables::add_template(std::string address, std::string template_name, std::vector<std::string> labels) {
-    add<Template>(std::move(address), [](const ResourceLocation& where) -> TemplatePtr {
-        TemplatePtr t = Templates::find(where.internal_id);
-        if (!t) {
-            throw std::runtime_error("no template named '" + where.internal_id +
-                                     "' is registered. Add it with engine::Templates::add first.");
-        }
-        return t;
-    }, std::move(labels), "template", std::move(template_name));
+    add<Template>(
+        std::move(address),
+        [](const ResourceLocation& where) -> TemplatePtr {
+            TemplatePtr t = Templates::find(where.internal_id);
+            if (!t) {
+                throw std::runtime_error("no template named '" + where.internal_id +
+                                         "' is registered. Add it with engine::Templates::add first.");
+            }
+            return t;
+        },
+        std::move(labels), "template", std::move(template_name));
 }
 
 nlohmann::json Addressables::read_json(const ResourceLocation& where) {
@@ -265,20 +269,24 @@ nlohmann::json Addressables::read_json(const ResourceLocation& where) {
 }
 
 void Addressables::add_json_file(std::string address, std::string path, std::vector<std::string> labels) {
-    add<nlohmann::json>(std::move(address), [](const ResourceLocation& where) {
-        return std::make_shared<const nlohmann::json>(read_json(where));
-    }, std::move(labels), "json", std::move(path));
+    add<nlohmann::json>(
+        std::move(address),
+        [](const ResourceLocation& where) { return std::make_shared<const nlohmann::json>(read_json(where)); },
+        std::move(labels), "json", std::move(path));
 }
 
 void Addressables::add_text_file(std::string address, std::string path, std::vector<std::string> labels) {
-    add<std::string>(std::move(address), [](const ResourceLocation& where) {
-        std::string file_path = (Paths::assets_dir() / where.internal_id).string();
-        FileReadResult file = Files::read_file(file_path);
-        if (!file.ok) {
-            throw std::runtime_error(file.not_found ? "the file " + file_path + " does not exist" : file.error);
-        }
-        return std::make_shared<const std::string>(std::move(file.contents));
-    }, std::move(labels), "text", std::move(path));
+    add<std::string>(
+        std::move(address),
+        [](const ResourceLocation& where) {
+            std::string file_path = (Paths::assets_dir() / where.internal_id).string();
+            FileReadResult file = Files::read_file(file_path);
+            if (!file.ok) {
+                throw std::runtime_error(file.not_found ? "the file " + file_path + " does not exist" : file.error);
+            }
+            return std::make_shared<const std::string>(std::move(file.contents));
+        },
+        std::move(labels), "text", std::move(path));
 }
 
 int Addressables::add_catalog(const std::string& path) {
@@ -308,12 +316,14 @@ int Addressables::add_catalog(const std::string& path) {
         auto text_field = [&](const char* name, bool required, std::string& out) {
             if (!e.contains(name)) {
                 if (required) {
-                    Log::error("Asset catalogue " + at + ": the field \"" + name + "\" is missing; the entry is skipped.");
+                    Log::error("Asset catalogue " + at + ": the field \"" + name +
+                               "\" is missing; the entry is skipped.");
                 }
                 return !required;
             }
             if (!e[name].is_string() || e[name].get<std::string>().empty()) {
-                Log::error("Asset catalogue " + at + ": the field \"" + name + "\" must be a non-empty text; the entry is skipped.");
+                Log::error("Asset catalogue " + at + ": the field \"" + name +
+                           "\" must be a non-empty text; the entry is skipped.");
                 return false;
             }
             out = e[name].get<std::string>();
@@ -330,9 +340,11 @@ int Addressables::add_catalog(const std::string& path) {
         std::vector<std::string> labels;
         if (e.contains("labels")) {
             const auto& l = e["labels"];
-            bool good = l.is_array() && std::all_of(l.begin(), l.end(), [](const nlohmann::json& x) { return x.is_string(); });
+            bool good =
+                l.is_array() && std::all_of(l.begin(), l.end(), [](const nlohmann::json& x) { return x.is_string(); });
             if (!good) {
-                Log::error("Asset catalogue " + at + ": the field \"labels\" must be a list of texts; the entry is skipped.");
+                Log::error("Asset catalogue " + at +
+                           ": the field \"labels\" must be a list of texts; the entry is skipped.");
                 continue;
             }
             labels = l.get<std::vector<std::string>>();

@@ -62,8 +62,8 @@ public:
     // [SECTION] the catalogue. Registering an address again replaces its location (assets
     // already loaded from the old one stay until they are released).
     template <class T>
-    void add(std::string address, Loader<T> loader, std::vector<std::string> labels = {},
-             std::string provider = "code", std::string internal_id = {});
+    void add(std::string address, Loader<T> loader, std::vector<std::string> labels = {}, std::string provider = "code",
+             std::string internal_id = {});
     // A template of the Templates registry, by name (the address when `template_name` is
     // empty). The template is looked up at load time, so it may be registered later.
     void add_template(std::string address, std::string template_name = {}, std::vector<std::string> labels = {});
@@ -140,16 +140,18 @@ void Addressables::add(std::string address, Loader<T> loader, std::vector<std::s
     location.labels = std::move(labels);
     location.type = typeid(T);
     location.type_name = type_name(typeid(T));
-    add_location(std::move(location), [load = std::move(loader)](const ResourceLocation& where) -> std::shared_ptr<const void> {
-        return load ? load(where) : nullptr;
-    });
+    add_location(std::move(location),
+                 [load = std::move(loader)](const ResourceLocation& where) -> std::shared_ptr<const void> {
+                     return load ? load(where) : nullptr;
+                 });
 }
 
 template <class T>
 void Addressables::add_json_file_as(std::string address, std::string path, std::vector<std::string> labels) {
-    add<T>(std::move(address), [](const ResourceLocation& where) {
-        return std::make_shared<const T>(read_json(where).template get<T>());
-    }, std::move(labels), "json", std::move(path));
+    add<T>(
+        std::move(address),
+        [](const ResourceLocation& where) { return std::make_shared<const T>(read_json(where).template get<T>()); },
+        std::move(labels), "json", std::move(path));
 }
 
 } // namespace engine
