@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
+#include "engine/services/Browser.h"
 #include "engine/services/Paths.h"
 #include "engine/services/sound/SoundLibrary.h"
 #include "engine/backend/sdl/MixerSoundService.h"
@@ -89,6 +90,7 @@ int run_desktop(const Options& o) {
         engine::Engine engine;
         configure(o, engine);
         engine.set_sound(std::make_unique<engine::MixerSoundService>());
+        engine.set_browser(std::make_unique<engine::DesktopBrowser>());
         load_sounds(engine);
         bool open = true;
         engine.add_hook(engine::FramePhase::Input, [&] { open = window->poll(engine.input()) && open; });
