@@ -63,6 +63,30 @@ ParseResult parse(const std::vector<std::string>& args) {
             auto* v = value("a language code such as EN or RU");
             if (!v) return r;
             o.language = *v;
+        } else if (a == "--tap") {
+            auto* v = value("X,Y@FRAME");
+            if (!v) return r;
+            auto comma = v->find(',');
+            auto at = v->find('@');
+            ScriptedTap t;
+            if (comma == std::string::npos || at == std::string::npos || at < comma ||
+                !parse_number(v->substr(0, comma), t.x) || !parse_number(v->substr(comma + 1, at - comma - 1), t.y) ||
+                !parse_number(v->substr(at + 1), t.frame) || t.x < 0 || t.y < 0 || t.frame < 0) {
+                r.error = "--tap takes X,Y@FRAME (window pixels from the top-left, a frame number), not '" + *v + "'";
+                return r;
+            }
+            o.taps.push_back(t);
+        } else if (a == "--screenshot") {
+            auto* v = value("PATH@FRAME");
+            if (!v) return r;
+            auto at = v->rfind('@');
+            ScriptedShot shot;
+            if (at == std::string::npos || at == 0 || !parse_number(v->substr(at + 1), shot.frame) || shot.frame < 0) {
+                r.error = "--screenshot takes PATH@FRAME, not '" + *v + "'";
+                return r;
+            }
+            shot.path = v->substr(0, at);
+            o.shots.push_back(shot);
         } else if (a == "--analytics-status") {
             auto* v = value("a status name such as Available");
             if (!v) return r;
@@ -101,6 +125,8 @@ std::string usage(const std::string& program) {
            "  --data-dir DIR      keep the save and settings in DIR instead of the user's data folder\n"
            "  --assets-dir DIR    read the game's assets from DIR\n"
            "  --language XX       play in this language (EN, RU, CN, JP, DE, PT) instead of the system's\n"
+           "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
+           "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"
            "  --analytics-status S  make the analytics check answer S (default Available)\n"
            "  --seed N            seed the game's random choices\n"
            "  --size WxH          window size in pixels (default 540x960)\n"

@@ -8,6 +8,19 @@
 
 namespace Common::BaseLogic::App {
 
+// A tap the run makes by itself: the primary pointer goes down at (x, y) window pixels from the
+// top-left corner on `frame` and up on the next one.
+struct ScriptedTap {
+    int x = 0;
+    int y = 0;
+    long long frame = 0;
+};
+// A screenshot the run takes by itself after drawing `frame`.
+struct ScriptedShot {
+    std::string path;
+    long long frame = 0;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -21,6 +34,8 @@ struct Options {
     // What the local analytics service's dependency check answers.
     std::string analytics_status = "Available";
     std::optional<unsigned> seed;
+    std::vector<ScriptedTap> taps;
+    std::vector<ScriptedShot> shots;
     int width = 540;
     int height = 960;
 };

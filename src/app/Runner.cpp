@@ -8,11 +8,17 @@
 #include "engine/services/Browser.h"
 #include "engine/services/Paths.h"
 #include "engine/services/sound/SoundLibrary.h"
+#include "engine/backend/headless/NullRenderer.h"
+#include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/MixerSoundService.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/scene/SceneComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -54,14 +60,81 @@ void load_sounds(engine::Engine& engine) {
     engine::Log::info("Sound: " + std::to_string(loaded) + " clips ready");
 }
 
+// Taps and screenshots asked for on the command line, fed in by frame number. Taps are given
+// from the window's top-left corner; the input counts from the bottom-left.
+class Script {
+public:
+    Script(const Options& o, engine::Engine& engine, int window_height) : o_(o), engine_(engine), height_(window_height) {
+        engine.add_hook(engine::FramePhase::Input, [this] { feed(); });
+    }
+    void after_draw(engine::render::Renderer& renderer) {
+        for (const auto& shot : o_.shots) {
+            if (shot.frame == frame_) {
+                engine::render::FrameCapture::request(shot.path, [](bool ok, const std::string& path) {
+                    if (ok) {
+                        engine::Log::info("Took screenshot to: " + path);
+                    } else {
+                        engine::Log::error("Screenshot failed: couldn't write " + path);
+                    }
+                });
+            }
+        }
+        engine::render::FrameCapture::serve(renderer);
+        ++frame_;
+    }
+    [[nodiscard]] long long last_frame_wanted() const {
+        long long last = 0;
+        for (const auto& s : o_.shots) last = std::max(last, s.frame + 1);
+        for (const auto& t : o_.taps) last = std::max(last, t.frame + 2);
+        return last;
+    }
+
+private:
+    void feed() {
+        auto& input = engine_.input();
+        for (const auto& t : o_.taps) {
+            glm::vec2 at(static_cast<float>(t.x), static_cast<float>(height_ - t.y));
+            if (t.frame == frame_) {
+                input.set_mouse_position(at);
+                input.set_mouse_button(0, true);
+            } else if (t.frame + 1 == frame_) {
+                input.set_mouse_position(at);
+                input.set_mouse_button(0, false);
+            }
+        }
+    }
+    const Options& o_;
+    engine::Engine& engine_;
+    int height_;
+    long long frame_ = 0;
+};
+
+// The drawing of one frame: the scene's cameras, then the UI over them.
+void draw_frame(engine::render::Renderer& renderer, engine::ui::UiSystem& ui, glm::ivec2 drawable) {
+    renderer.set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
+    renderer.begin_frame(drawable.x, drawable.y);
+    engine::render::SceneDrawing::draw(renderer, drawable.x, drawable.y);
+    ui.render(renderer);
+    renderer.end_frame();
+}
+
 int run_headless(const Options& o) {
     engine::Engine engine;
     configure(o, engine);
     load_sounds(engine);
+    engine::render::NullRenderer renderer;
+    engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
+    ui.set_screen_size(glm::vec2(o.width, o.height));
+    Script script(o, engine, o.height);
+    engine.add_hook(engine::FramePhase::Render, [&] {
+        draw_frame(renderer, ui, {o.width, o.height});
+        script.after_draw(renderer);
+    });
     if (!engine.scenes().load_first(Scenes::FirstScene())) {
         return 1;
     }
-    for (long long frame = 0; (o.frames == 0 || frame < o.frames) && !engine::Application::quit_requested(); ++frame) {
+    long long frames = o.frames;
+    for (long long frame = 0; (frames == 0 || frame < frames) && !engine::Application::quit_requested(); ++frame) {
         engine.tick(o.frame_time);
     }
     engine.shutdown();
@@ -87,40 +160,61 @@ int run_desktop(const Options& o) {
             return 1;
         }
         engine::Log::info("Window open: " + window->gl_description());
-        engine::Engine engine;
-        configure(o, engine);
-        engine.set_sound(std::make_unique<engine::MixerSoundService>());
-        engine.set_browser(std::make_unique<engine::DesktopBrowser>());
-        load_sounds(engine);
-        bool open = true;
-        engine.add_hook(engine::FramePhase::Input, [&] { open = window->poll(engine.input()) && open; });
-        engine.add_hook(engine::FramePhase::Render, [&] {
-            window->clear(0.38f, 0.72f, 0.93f);
-            window->swap();
-        });
-        if (!engine.scenes().load_first(Scenes::FirstScene())) {
-            code = 1;
+        auto renderer = engine::render::GlesRenderer::create();
+        if (!renderer) {
+            engine::Log::error("Couldn't start drawing with OpenGL ES 3; see the lines above");
+            SDL_Quit();
+            return 1;
         }
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        for (long long frame = 0; code == 0 && open && !engine::Application::quit_requested() &&
-                                  (o.frames == 0 || frame < o.frames);
-             ++frame) {
-            auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            engine.tick(frame == 0 ? 1.0f / 60.0f : dt);
-            // Without vertical sync, hold the target frame rate ourselves.
-            int fps = engine.time().target_frame_rate();
-            if (fps > 0) {
-                auto budget = std::chrono::duration<double>(1.0 / fps);
-                auto spent = clock::now() - now;
-                if (spent < budget) {
-                    std::this_thread::sleep_for(budget - spent);
+        {
+            engine::Engine engine;
+            configure(o, engine);
+            engine.set_sound(std::make_unique<engine::MixerSoundService>());
+            engine.set_browser(std::make_unique<engine::DesktopBrowser>());
+            load_sounds(engine);
+            engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
+            ui.set_screen_size(glm::vec2(window->size()));
+            Script script(o, engine, window->size().y);
+            bool open = true;
+            engine.add_hook(engine::FramePhase::Input, [&] {
+                open = window->poll(engine.input()) && open;
+                ui.set_screen_size(glm::vec2(window->size()));
+            });
+            engine.add_hook(engine::FramePhase::Render, [&] {
+                draw_frame(*renderer, ui, window->drawable_size());
+                script.after_draw(*renderer);
+                window->swap();
+            });
+            if (!engine.scenes().load_first(Scenes::FirstScene())) {
+                code = 1;
+            }
+            long long frames = o.frames;
+            if (frames == 0 && !o.shots.empty()) {
+                frames = script.last_frame_wanted(); // a scripted run ends after its last shot
+            }
+            using clock = std::chrono::steady_clock;
+            auto last = clock::now();
+            for (long long frame = 0; code == 0 && open && !engine::Application::quit_requested() &&
+                                      (frames == 0 || frame < frames);
+                 ++frame) {
+                auto now = clock::now();
+                float dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                // A scripted run steps at the fixed frame time, so its shots are the same every run.
+                engine.tick(frame == 0 || !o.shots.empty() ? o.frame_time : dt);
+                // Without vertical sync, hold the target frame rate ourselves.
+                int fps = engine.time().target_frame_rate();
+                if (fps > 0 && o.shots.empty()) {
+                    auto budget = std::chrono::duration<double>(1.0 / fps);
+                    auto spent = clock::now() - now;
+                    if (spent < budget) {
+                        std::this_thread::sleep_for(budget - spent);
+                    }
                 }
             }
+            engine.shutdown();
         }
-        engine.shutdown();
+        renderer.reset();
     }
     SDL_Quit();
     return code;

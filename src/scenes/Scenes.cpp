@@ -6,12 +6,17 @@
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
 #include "scenes/SceneNames.h"
+#include "tools/TakeScreenshot.h"
 
 namespace Common::BaseLogic::Scenes {
 
 namespace {
 
+// Every scene carries the developer's screenshot key.
+void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_component<Tools::TakeScreenshot>(); }
+
 void BuildLoading(const engine::Scene&) {
+    AddDeveloperTools();
     auto* boot = engine::GameObject::create("ManagersCreator");
     auto* creator = boot->add_component<ManagersCreator>();
     creator->musicAudioClip = "music_menu";
@@ -21,6 +26,7 @@ void BuildLoading(const engine::Scene&) {
 }
 
 void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
+    AddDeveloperTools();
     auto* game = engine::GameObject::create("Game");
     game->add_component<UpdaterController>();
     game->add_component<PlaceholderGame>(scene, returnsToWash);

@@ -21,6 +21,16 @@ TEST(CommandLine, GoodFlagsAreRead) {
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_EQ(r.options.analytics_status, "Unavailable");
+
+    auto scripted = parse({"--tap", "270,600@90", "--screenshot", "docs/a@b.png@120", "--tap", "1,2@3"});
+    ASSERT_EQ(scripted.error, "");
+    ASSERT_EQ(scripted.options.taps.size(), 2u);
+    EXPECT_EQ(scripted.options.taps[0].x, 270);
+    EXPECT_EQ(scripted.options.taps[0].y, 600);
+    EXPECT_EQ(scripted.options.taps[0].frame, 90);
+    ASSERT_EQ(scripted.options.shots.size(), 1u);
+    EXPECT_EQ(scripted.options.shots[0].path, "docs/a@b.png") << "the frame follows the last @";
+    EXPECT_EQ(scripted.options.shots[0].frame, 120);
 }
 
 TEST(CommandLine, DefaultsWithoutFlags) {
@@ -39,6 +49,8 @@ TEST(CommandLine, BadInputIsAnErrorThatNamesTheFlag) {
         {"--frame-time", "0"},  {"--frame-time", "nan"},   {"--frame-time", "2"}, {"--seed", "-3"},
         {"--size", "100"},      {"--size", "10x10"},       {"--size", "axb"},    {"--no-such-flag"},
         {"--data-dir"},         {"--headless", "--bogus"},
+        {"--tap", "10,20"},     {"--tap", "10@5"},         {"--tap", "a,b@1"},   {"--tap", "-1,2@3"},
+        {"--screenshot", "x.png"}, {"--screenshot", "@4"}, {"--screenshot", "x.png@-2"},
     };
     for (const auto& args : cases) {
         auto r = parse(args);

@@ -25,7 +25,7 @@ struct Touch {
 
 enum class Key : int {
     Escape, Back, Space, Enter, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Left, Right, Up, Down, S, P, R, M, Count
+    Left, Right, Up, Down, S, P, R, M, F, Count
 };
 
 class Input {

@@ -24,6 +24,7 @@ bool map_key(SDL_Keycode code, Key& out) {
     case SDLK_p: out = Key::P; return true;
     case SDLK_r: out = Key::R; return true;
     case SDLK_m: out = Key::M; return true;
+    case SDLK_f: out = Key::F; return true;
     default: break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) {
