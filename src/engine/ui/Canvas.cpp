@@ -153,7 +153,7 @@ void Canvas::rebuild(UiSystem* system) {
     draw_.clear();
     hits_.clear();
     clips_.clear();
-    walk(transform(), Affine2{}, Rect{{0, 0}, size_}, Group{}, -1, true);
+    walk(transform(), Affine2{}, Affine2{}, Rect{{0, 0}, size_}, Group{}, -1, true);
     built_ = true;
     ++rebuilds_;
 
@@ -178,8 +178,8 @@ void Canvas::rebuild(UiSystem* system) {
     if (current_clip >= 0) batch_.pop_clip();
 }
 
-void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& parent_rect, Group group, int clip,
-                  bool root) {
+void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
+                  Group group, int clip, bool root) {
     GameObject& go = t.game_object();
     if (!go.active_in_hierarchy()) {
         // Watched so that activating it is seen; nothing under it is drawn.
@@ -189,12 +189,13 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& par
     auto* rt = dynamic_cast<RectTransform*>(&t);
     Rect rect;
     Affine2 placement;
+    Affine2 drawn;
     if (root) {
         // The root covers the whole canvas whatever its own settings say.
         const glm::vec2 pivot = rt ? rt->pivot() : glm::vec2(0.5f);
         const glm::vec2 at = size_ * pivot;
         rect = {-at, size_ - at};
-        placement = Affine2::translation(at);
+        placement = drawn = Affine2::translation(at);
         if (rt) {
             rt->set_anchors(glm::vec2(0.5f), glm::vec2(0.5f));
             rt->set_size_delta(size_);
@@ -218,9 +219,11 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& par
             pos = glm::vec2(t.local_position());
             rect = parent_rect;
         }
-        placement = parent_placement * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
+        placement = parent_placement * Affine2::make(pos, degrees, glm::vec2(s.x, s.y));
+        drawn = visual == 1.0f ? parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y))
+                               : parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
     }
-    if (rt) rt->apply_layout(rect, placement, this, scale_);
+    if (rt) rt->apply_layout(rect, placement, drawn, this, scale_);
     nodes_.push_back({Ref<GameObject>(&go), t.version(), true});
 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
@@ -236,7 +239,7 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& par
             group.interactable = group.interactable && g->interactable();
             group.blocks = group.blocks && g->blocks_raycasts();
         } else if (dynamic_cast<RectMask*>(ub)) {
-            Rect r = placement.bounds(rect);
+            Rect r = drawn.bounds(rect);
             if (clip >= 0) r = r.intersected(clips_[static_cast<std::size_t>(clip)]);
             clips_.push_back(r);
             clip = static_cast<int>(clips_.size() - 1);
@@ -250,12 +253,12 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& par
         for (const auto& c : go.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || c->destroy_requested() || !g->is_active_and_enabled()) continue;
-            draw_.push_back({g, placement, rect, group.alpha, clip});
+            draw_.push_back({g, drawn, rect, group.alpha, clip});
             if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
         }
     }
     for (Transform* child : t.children()) {
-        walk(*child, placement, rect, group, clip, false);
+        walk(*child, placement, drawn, rect, group, clip, false);
     }
 }
 

@@ -128,7 +128,10 @@ private:
 
     [[nodiscard]] bool needs_rebuild(glm::vec2 size, float scale) const;
     void rebuild(UiSystem* system);
-    void walk(Transform& t, const Affine2& parent_placement, const Rect& parent_rect, Group group, int clip, bool root);
+    // `placement` is where the layout puts the parent (hits and queries use it); `drawn` adds the
+    // visual scales of press feedback, which only the drawing follows.
+    void walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
+              Group group, int clip, bool root);
 
     int sort_order_ = 0;
     ScaleMode scale_mode_ = ScaleMode::ScaleWithScreenSize;
