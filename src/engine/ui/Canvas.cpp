@@ -124,11 +124,15 @@ bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
     }
     for (const NodeState& n : nodes_) {
         const GameObject* go = n.object.get();
-        if (!go || go->transform().version() != n.version || go->active_in_hierarchy() != n.active) return true;
+        if (!go && n.dying) continue; // it went as it was told to, and is out of the drawing already
+        if (!go || go->transform().version() != n.version || go->active_in_hierarchy() != n.active ||
+            go->destroy_requested() != n.dying) {
+            return true;
+        }
     }
     for (const WatchState& w : watch_) {
         const UiBehaviour* c = w.component.get();
-        if (!c || c->revision() != w.revision) return true;
+        if (!c || c->revision() != w.revision || c->destroy_requested()) return true;
     }
     return false;
 }
@@ -181,9 +185,9 @@ void Canvas::rebuild(UiSystem* system) {
 void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
                   Group group, int clip, bool root) {
     GameObject& go = t.game_object();
-    if (!go.active_in_hierarchy()) {
+    if (!go.active_in_hierarchy() || go.destroy_requested()) {
         // Watched so that activating it is seen; nothing under it is drawn.
-        nodes_.push_back({Ref<GameObject>(&go), t.version(), false});
+        nodes_.push_back({Ref<GameObject>(&go), t.version(), go.active_in_hierarchy(), go.destroy_requested()});
         return;
     }
     auto* rt = dynamic_cast<RectTransform*>(&t);
@@ -224,7 +228,7 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
                                : parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
     }
     if (rt) rt->apply_layout(rect, placement, drawn, this, scale_);
-    nodes_.push_back({Ref<GameObject>(&go), t.version(), true});
+    nodes_.push_back({Ref<GameObject>(&go), t.version(), true, false});
 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
     bool has_graphics = false;

@@ -107,6 +107,7 @@ private:
         Ref<GameObject> object;
         std::uint64_t version = 0;
         bool active = false;
+        bool dying = false; // destroy() asked for; gone from the drawing at once
     };
     struct WatchState {
         Ref<UiBehaviour> component;

@@ -5,9 +5,10 @@
 
 namespace engine::ui {
 
-RectTransform::RectTransform(GameObject& owner) : Transform(owner) { UiBehaviour::mark_structure_changed(); }
+RectTransform::RectTransform(GameObject& owner) : Transform(owner) {}
 
-RectTransform::~RectTransform() { UiBehaviour::mark_structure_changed(); }
+// A destroyed element is seen by its canvas through the dead reference it keeps to the object.
+RectTransform::~RectTransform() = default;
 
 void RectTransform::changed() { mark_dirty(); }
 

@@ -3,9 +3,10 @@
 //
 // The canvas rebuilds its layout and its quads only when something it draws changed. Each UI
 // component keeps a revision that its setters raise (set_dirty()); the canvas compares them with
-// the revisions of its last build. Changes of structure (a UI component enabled, disabled or
-// destroyed, a rect transform made, destroyed, reparented or moved among its siblings) raise one
-// epoch shared by all canvases, which then rebuild at their next layout pass. Main thread only.
+// the revisions of its last build; a component disabled or destroyed raises its own revision, so
+// only its canvas rebuilds. Changes of structure that no canvas can see from its last build (a UI
+// component enabled, an element reparented or moved among its siblings) raise one epoch shared
+// by all canvases, which then all rebuild at their next layout pass. Main thread only.
 
 #include "engine/object/Component.h"
 
@@ -30,9 +31,10 @@ public:
     static void mark_structure_changed() { ++epoch_; }
 
 protected:
+    // Subclasses that override these call them first.
     void on_enable() override { mark_structure_changed(); }
-    void on_disable() override { mark_structure_changed(); }
-    void on_destroy() override { mark_structure_changed(); }
+    void on_disable() override { set_dirty(); }
+    void on_destroy() override { set_dirty(); }
 
 private:
     std::uint64_t revision_ = 1;
