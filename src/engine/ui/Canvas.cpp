@@ -97,6 +97,12 @@ bool Canvas::is_root() const {
 
 const std::vector<Canvas*>& Canvas::all() { return registry(); }
 
+Canvas::~Canvas() {
+    // Normally gone from the list at on_disable already; this covers a canvas torn down without.
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
 void Canvas::on_enable() {
     UiBehaviour::on_enable();
     sequence_ = next_sequence++;

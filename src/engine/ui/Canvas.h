@@ -41,6 +41,8 @@ class UiSystem;
 class Canvas : public UiBehaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ~Canvas() override;
     enum class MatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     // [SECTION] settings

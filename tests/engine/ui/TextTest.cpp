@@ -5,6 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEntities.h"
+#include "engine/ui/TextLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,40 @@ TEST_F(TextComponent, PreferredSizeGrowsWithTheText) {
     EXPECT_GT(short_size.x, 0.0f);
     EXPECT_GT(long_size.x, short_size.x * 3.0f);
     EXPECT_NEAR(long_size.y, short_size.y, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+class TextLinkTaps : public test::UiFixture {};
+
+TEST_F(TextLinkTaps, ATapOnTheLinkedWordsGivesTheLink) {
+    Canvas* canvas = make_canvas();
+    GameObject* go = create_ui_object("Policy", &canvas->game_object());
+    rect_of(go)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 100});
+    auto* text = go->add_component<Text>();
+    text->set_text("By tapping OK you accept our <link=\"https://example.com/p\"><#0099ff>Privacy Policy</color></link>");
+    text->set_font_size(36);
+    auto* links = go->add_component<engine::ui::TextLinks>();
+    std::vector<std::string> opened;
+    links->on_link_clicked.add([&](const std::string& id) { opened.push_back(id); });
+    step();
+    ASSERT_EQ(text->layout()->link_boxes().size(), 1u);
+    const render::UiRect box = text->layout()->link_boxes()[0].rect;
+    const Rect& r = rect_of(go)->canvas_rect();
+    const glm::vec2 on_link = glm::vec2(r.min.x, r.max.y) + glm::vec2(box.x + box.w * 0.5f, -(box.y + box.h * 0.5f));
+    const glm::vec2 on_words = glm::vec2(r.min.x, r.max.y) + glm::vec2(box.x - 200, -(box.y + box.h * 0.5f));
+    tap(on_words);
+    EXPECT_TRUE(opened.empty());
+    tap(on_link);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/p"}));
+    // Pressed on the plain words, released on the link: not a tap on the link.
+    mouse_down(on_words);
+    step();
+    mouse_up(on_link);
+    step();
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 } // namespace
