@@ -2,7 +2,7 @@
 // counter, the menu with a big PLAY button, a settings popup with two switches and a slider, a
 // toast, and texts in the six languages of the game.
 //
-//   ui_demo [--show menu|settings] [--screenshot out.png] [--frames N] [--width W --height H]
+//   ui_demo [--show menu|settings|toast|sprites] [--screenshot out.png] [--frames N] [--width W --height H]
 //           [--tap X,Y,FRAME]...
 //
 // With --screenshot the frame N (default 30) is written as a PNG and the demo quits. --tap
@@ -22,13 +22,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLinks.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -329,9 +332,31 @@ void build_settings(Canvas* canvas, Demo& demo) {
     pt->set_text("Read our <link=\"https://example.com/privacy\"><#0099ff>Privacy Policy</color></link> &amp; terms.");
     pt->set_font_size(40);
     pt->set_color({0.42f, 0.48f, 0.60f, 1.0f});
+    policy->add_component<TextLinks>()->on_link_clicked.set([](const std::string& url) { Toast::show("Opening " + url); });
     auto ok = WidgetFactory::button(body, "OK", Palette::kGreen, {420, 150});
     rect_of(&ok.face->game_object())->place({0.5f, 0}, {0.5f, 0}, {0, 70}, {420, 150});
     ok.button->on_click.set([&demo] { demo.settings->set_active(false); });
+}
+
+// Every stock sprite with its name, for checking the art.
+void build_gallery(Canvas* canvas) {
+    GameObject* root = &canvas->game_object();
+    GameObject* back = WidgetFactory::group(root, "Back");
+    back->add_component<Image>()->set_gradient({0.30f, 0.36f, 0.50f, 1}, {0.16f, 0.20f, 0.30f, 1});
+    const std::vector<std::string> names = UiSpriteLibrary::names();
+    const int columns = 6;
+    const float cell = 1080.0f / columns;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const float x = (static_cast<float>(i % columns) + 0.5f) * cell;
+        const float y = -90.0f - static_cast<float>(i / columns) * 230.0f;
+        const render::Sprite s = UiSystem::current().atlas().get(names[i]);
+        const glm::vec2 size = s.size.x > s.size.y ? glm::vec2(140, 140 * s.size.y / s.size.x) : glm::vec2(140 * s.size.x / s.size.y, 140);
+        Image* img = WidgetFactory::image(root, names[i], names[i], {1, 1, 1, 1}, size);
+        rect_of(&img->game_object())->place({0, 1}, {0.5f, 0.5f}, {x, y}, size);
+        if (s.border != glm::vec4(0.0f)) img->set_type(Image::Type::Sliced);
+        Text* t = WidgetFactory::label(root, names[i], 24, {1, 1, 1, 1}, false);
+        rect_of(&t->game_object())->place({0, 1}, {0.5f, 0.5f}, {x, y - 100}, {cell - 6, 40});
+    }
 }
 
 } // namespace
@@ -369,6 +394,7 @@ int main(int argc, char** argv) {
         UiSystem ui(engine, UiSystem::Options{assets ? assets : "assets"});
         ui.set_screen_size(window->size());
 
+        if (opt.show == "sprites") build_gallery(WidgetFactory::canvas("Gallery", 1000));
         Demo demo;
         build_background(WidgetFactory::canvas("Scene", -10));
         build_menu(WidgetFactory::canvas("Menu", 0), demo);
@@ -383,6 +409,7 @@ int main(int argc, char** argv) {
         engine.add_hook(FramePhase::Input, [&] {
             open = window->poll(engine.input()) && open;
             ui.set_screen_size(window->size());
+            ui.set_pixel_ratio(static_cast<float>(window->drawable_size().x) / static_cast<float>(std::max(1, window->size().x)));
             for (const Tap& t : opt.taps) {
                 if (t.frame == frame) {
                     tap_at = {t.at.x, window->size().y - t.at.y};

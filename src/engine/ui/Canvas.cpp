@@ -125,7 +125,7 @@ void Canvas::on_disable() {
 
 bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
     if (!built_ || built_epoch_ != structure_epoch() || built_revision_ != revision() || size != size_ ||
-        scale != scale_) {
+        scale != scale_ || pixel_ratio_ != built_pixel_ratio_) {
         return true;
     }
     for (const NodeState& n : nodes_) {
@@ -146,9 +146,11 @@ bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
 bool Canvas::update_layout(glm::vec2 screen_size, UiSystem* system) {
     const float scale = scale_for(screen_size);
     const glm::vec2 size = screen_size / scale;
+    pixel_ratio_ = system ? system->pixel_ratio() : 1.0f;
     if (!needs_rebuild(size, scale)) return false;
     scale_ = scale;
     size_ = size;
+    built_pixel_ratio_ = pixel_ratio_;
     rebuild(system);
     return true;
 }
@@ -171,7 +173,10 @@ void Canvas::rebuild(UiSystem* system) {
     render::SpriteAtlas* atlas = system ? &system->atlas() : nullptr;
     if (!atlas) return;
     batch_.set_white(&atlas->texture(), atlas->white_uv());
-    UiPainter painter(batch_, size_.y, scale_, atlas, system->fonts().loaded() ? &system->fonts() : nullptr);
+    // Text is set, and fills are cut, in the drawable's own pixels (more than the window's on a
+    // high-density screen).
+    UiPainter painter(batch_, size_.y, scale_ * system->pixel_ratio(), atlas,
+                      system->fonts().loaded() ? &system->fonts() : nullptr);
     int current_clip = -1;
     for (const DrawItem& item : draw_) {
         if (item.clip != current_clip) {

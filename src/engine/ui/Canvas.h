@@ -144,6 +144,8 @@ private:
     float scale_factor_ = 1.0f;
 
     float scale_ = 0.0f;
+    float pixel_ratio_ = 1.0f;
+    float built_pixel_ratio_ = 1.0f;
     glm::vec2 size_{0.0f};
     bool built_ = false;
     std::uint64_t built_epoch_ = 0;

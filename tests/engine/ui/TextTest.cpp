@@ -118,6 +118,11 @@ TEST_F(TextComponent, RendersGlyphsAtTheWindowsPixelSize) {
     ASSERT_NE(t->layout(), nullptr);
     EXPECT_EQ(t->layout()->font_size(), 20.0f) << "40 canvas units are 20 pixels in a half-size window";
     EXPECT_EQ(t->rendered_font_size(), 40.0f);
+    // On a screen with two drawable pixels a window pixel the glyphs are rendered twice as big.
+    ui().set_pixel_ratio(2.0f);
+    step();
+    EXPECT_EQ(t->layout()->font_size(), 40.0f);
+    EXPECT_EQ(t->rendered_font_size(), 40.0f);
 }
 
 TEST_F(TextComponent, BestFitShrinksUntilTheTextFits) {
