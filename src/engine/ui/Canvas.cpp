@@ -242,36 +242,39 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
     nodes_.push_back({Ref<GameObject>(&go), t.version(), true, false});
 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
-    bool has_graphics = false;
+    const std::size_t first_graphic = scratch_.size();
     for (const auto& c : go.components()) {
         if (c->destroy_requested()) continue;
         auto* ub = dynamic_cast<UiBehaviour*>(c.get());
         if (!ub || !ub->is_active_and_enabled()) continue;
         watch_.push_back({Ref<UiBehaviour>(ub), ub->revision()});
-        if (auto* g = dynamic_cast<CanvasGroup*>(ub)) {
+        switch (ub->kind()) {
+        case UiBehaviour::Kind::Group: {
+            const auto* g = static_cast<const CanvasGroup*>(ub);
             if (g->ignore_parent_groups()) group = Group{};
             group.alpha *= g->alpha();
             group.interactable = group.interactable && g->interactable();
             group.blocks = group.blocks && g->blocks_raycasts();
-        } else if (dynamic_cast<RectMask*>(ub)) {
+            break;
+        }
+        case UiBehaviour::Kind::Mask: {
             Rect r = drawn.bounds(rect);
             if (clip >= 0) r = r.intersected(clips_[static_cast<std::size_t>(clip)]);
             clips_.push_back(r);
             clip = static_cast<int>(clips_.size() - 1);
-        } else if (auto* s = dynamic_cast<Selectable*>(ub)) {
-            s->set_group_interactable(group.interactable);
-        } else if (dynamic_cast<Graphic*>(ub)) {
-            has_graphics = true;
+            break;
+        }
+        case UiBehaviour::Kind::Selectable: static_cast<Selectable*>(ub)->set_group_interactable(group.interactable); break;
+        case UiBehaviour::Kind::Graphic: scratch_.push_back(static_cast<Graphic*>(ub)); break;
+        case UiBehaviour::Kind::Other: break;
         }
     }
-    if (has_graphics) {
-        for (const auto& c : go.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || c->destroy_requested() || !g->is_active_and_enabled()) continue;
-            draw_.push_back({g, drawn, rect, group.alpha, clip});
-            if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
-        }
+    for (std::size_t i = first_graphic; i < scratch_.size(); ++i) {
+        Graphic* g = scratch_[i];
+        draw_.push_back({g, drawn, rect, group.alpha, clip});
+        if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
     }
+    scratch_.resize(first_graphic);
     for (Transform* child : t.children()) {
         walk(*child, placement, drawn, rect, group, clip, false);
     }

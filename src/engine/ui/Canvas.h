@@ -158,6 +158,7 @@ private:
     std::vector<DrawItem> draw_;
     std::vector<HitItem> hits_;
     std::vector<Rect> clips_; // canvas units
+    std::vector<Graphic*> scratch_; // graphics of the elements being walked
     render::QuadBatch batch_;
 };
 

@@ -27,6 +27,8 @@ class Selectable : public UiBehaviour,
                    public PointerDownHandler,
                    public PointerUpHandler {
 public:
+    Selectable() : UiBehaviour(Kind::Selectable) {}
+
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
     struct Colors {

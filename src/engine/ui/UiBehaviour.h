@@ -18,6 +18,10 @@ class RectTransform;
 
 class UiBehaviour : public Component {
 public:
+    // What the canvas's layout pass needs to know of a component without casting.
+    enum class Kind { Other, Group, Mask, Selectable, Graphic };
+    [[nodiscard]] Kind kind() const { return kind_; }
+
     // Raised whenever what this component draws or how it takes input may have changed.
     [[nodiscard]] std::uint64_t revision() const { return revision_; }
     void set_dirty() { ++revision_; }
@@ -31,12 +35,15 @@ public:
     static void mark_structure_changed() { ++epoch_; }
 
 protected:
+    explicit UiBehaviour(Kind kind = Kind::Other) : kind_(kind) {}
+
     // Subclasses that override these call them first.
     void on_enable() override { mark_structure_changed(); }
     void on_disable() override { set_dirty(); }
     void on_destroy() override { set_dirty(); }
 
 private:
+    Kind kind_;
     std::uint64_t revision_ = 1;
     static inline std::uint64_t epoch_ = 1;
 };
