@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
+#include "scenes/SceneLooks.h"
 #include "scenes/SceneNames.h"
 #include "tools/TakeScreenshot.h"
 
@@ -17,6 +18,7 @@ void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_com
 
 void BuildLoading(const engine::Scene&) {
     AddDeveloperTools();
+    BuildLoadingLook();
     auto* boot = engine::GameObject::create("ManagersCreator");
     auto* creator = boot->add_component<ManagersCreator>();
     creator->musicAudioClip = "music_menu";
