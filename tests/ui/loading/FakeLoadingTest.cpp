@@ -252,6 +252,16 @@ TEST_F(FakeLoadingTest, StartFakeLoadingMakesTheScreenWhenTheSceneHasNone) {
     EXPECT_GE((*made)->SliderValue(), 0.25f);
 }
 
+TEST_F(FakeLoadingTest, WithoutTheScreenAssetStartMenuSaysWhatIsMissing) {
+    engine::Templates::remove(ScreenFakeLoading::kAddress);
+    engine::LogCapture log;
+    bool ended = false;
+    controller->StartMenu(0.5f, 0.0f, nullptr, [&] { ended = true; }, nullptr, 0.0f, StateGameEnum::Menu);
+    step(60);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(log.contains("FakeLoadingController: no ScreenFakeLoading could be made")) << "says what is missing";
+}
+
 TEST(StartInterstitialRegistry, OnlyALivingRegisteredControllerCounts) {
     FakeAds a, b;
     EXPECT_EQ(IStartInterstitial::Current(), nullptr);
