@@ -3,7 +3,13 @@
 #include "core/utilities/StringParser.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WidgetFactory.h"
+#include "engine/services/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include <vector>
 
@@ -127,6 +133,43 @@ TEST_F(MoneyViewerTest, WithoutARewardSourceTheRewardPartIsZero) {
     viewer.OnDestroy();
     EXPECT_EQ(money.listener, nullptr);
     EXPECT_EQ(money.removes, 1);
+}
+
+} // namespace
+
+namespace {
+
+class MoneyViewerWithDataManager : public test::EngineFixture {
+protected:
+    MoneyViewerWithDataManager() {
+        eng().set_settings(std::make_unique<engine::Settings>(std::filesystem::path(dir.path()) / "settings.json"));
+    }
+    test_support::ScopedDataDir dir;
+};
+
+TEST_F(MoneyViewerWithDataManager, FollowsTheBalanceUntilDestroyed) {
+    auto& dm = Data::DataManager::Instance();
+    dm.Init("TestProfile", true, std::nullopt, "EN");
+    step();
+    auto* canvas = engine::ui::WidgetFactory::canvas("Canvas", 0);
+    MoneyViewer viewer;
+    viewer._moneyText = engine::ui::WidgetFactory::label(&canvas->game_object(), "", 60.0f);
+    viewer.Init(
+        [&dm](Data::IMoneyListener* l) {
+            dm.AddMoneyListener(l);
+            return dm.Money();
+        },
+        [&dm](Data::IMoneyListener* l) { dm.RemoveMoneyListener(l); });
+    const std::int64_t start = dm.Money();
+    EXPECT_EQ(viewer.ShownValue(), start);
+    dm.AddMoney(1000);
+    EXPECT_EQ(viewer.TargetValue(), start + 1000);
+    for (int i = 0; i < 40; ++i) viewer.UpdateMoney();
+    EXPECT_EQ(viewer.ShownValue(), start + 1000);
+    EXPECT_EQ(viewer._moneyText->text(), StringParser::GetShortMoney(start + 1000));
+    viewer.OnDestroy();
+    dm.AddMoney(1000);
+    EXPECT_EQ(viewer.TargetValue(), start + 1000) << "no longer told";
 }
 
 } // namespace
