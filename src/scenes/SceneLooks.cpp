@@ -20,9 +20,7 @@ void Bubble(engine::GameObject* parent, glm::vec2 at, float size, float alpha) {
 }
 } // namespace
 
-void BuildLoadingLook() {
-    auto* canvas = WidgetFactory::canvas("LoadingCanvas", 0);
-    auto* root = &canvas->game_object();
+void BuildSplash(engine::GameObject* root) {
     auto* back = WidgetFactory::image(root, "Background", "", {1, 1, 1, 1}, {1080, 1920});
     engine::ui::rect_of(&back->game_object())->stretch();
     back->set_gradient({0.30f, 0.68f, 1.0f, 1.0f}, {0.12f, 0.36f, 0.86f, 1.0f});
@@ -43,6 +41,12 @@ void BuildLoadingLook() {
     auto* tagline = WidgetFactory::label(root, "SPLASH & SHINE", 56, {1, 0.92f, 0.45f, 1});
     engine::ui::rect_of(&tagline->game_object())->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 90});
 
+}
+
+void BuildLoadingLook() {
+    auto* canvas = WidgetFactory::canvas("LoadingCanvas", 0);
+    auto* root = &canvas->game_object();
+    BuildSplash(root);
     auto* loading = WidgetFactory::label(root, "", 54);
     engine::ui::rect_of(&loading->game_object())->place({0.5f, 0}, {0.5f, 0}, {0, 220}, {900, 90});
     loading->game_object().add_component<ZephTools::ZephLocalizeMe>()->code = "loading";

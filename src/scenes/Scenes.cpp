@@ -6,6 +6,8 @@
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
 #include "scenes/SceneLooks.h"
+#include "scenes/ScreenTemplates.h"
+#include "ui/loading/ScreenLoadingScene.h"
 #include "scenes/SceneNames.h"
 #include "tools/TakeScreenshot.h"
 
@@ -24,7 +26,7 @@ void BuildLoading(const engine::Scene&) {
     creator->musicAudioClip = "music_menu";
     creator->musicValue = 0.6f;
     creator->defaultProfile = "DefaultProfile";
-    engine::GameObject::create("LoadingScreen")->add_component<PlaceholderLoading>();
+    engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
 void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
@@ -37,6 +39,7 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 } // namespace
 
 void RegisterAll(engine::Engine& engine) {
+    RegisterScreenTemplates(engine);
     auto& scenes = engine.scenes();
     scenes.register_scene(kLoading, BuildLoading);
     scenes.register_scene(kGameUniversal, [](const engine::Scene&) { BuildPlaceholderGame(kGameUniversal, false); });
