@@ -1,12 +1,30 @@
 #include "menu/ScreenTop.h"
 
 #include "core/GameSound.h"
+#include "engine/object/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 
 namespace Common::BaseLogic::UI {
 
 void ScreenTop::Init(const TopBarMoneyLabel::AddMoneyListenerFunc& onAddMoneyListenerFunc,
                      TopBarMoneyLabel::RemoveMoneyListenerAction onRemoveMoneyListenerAction) {
     _moneyViewer.Init(onAddMoneyListenerFunc, std::move(onRemoveMoneyListenerAction));
+}
+
+void ScreenTop::Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction) {
+    engine::Ref<ScreenTop> self(this);
+    onShowMoneyEffectAction = [self](engine::GameObject* effect) {
+        if (self) self->ShowAnimationMoney(effect);
+    };
+}
+
+void ScreenTop::ShowAnimationMoney(engine::GameObject* effectFlyMoney) {
+    auto* icon = _rewardImage.get();
+    if (!effectFlyMoney || !icon) return;
+    effectFlyMoney->transform().set_parent(&transform(), true);
+    engine::tween::move(engine::tween::tweens(), effectFlyMoney->transform(), icon->transform().position(),
+                        kFlyMoneySeconds);
 }
 
 void ScreenTop::InitSettings(std::function<void()> onOpenSettingsAction) {

@@ -36,12 +36,19 @@ public:
     // answers the present balance, the second removes it again.
     void Init(const TopBarMoneyLabel::AddMoneyListenerFunc& onAddMoneyListenerFunc,
               TopBarMoneyLabel::RemoveMoneyListenerAction onRemoveMoneyListenerAction);
+    // Makes `onShowMoneyEffectAction` (a callback variable of the caller) run ShowAnimationMoney.
+    void Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction);
     // Stores the action, makes the settings button call OnOpenSetting only, and shows it.
     void InitSettings(std::function<void()> onOpenSettingsAction);
 
     // The settings button's group: opacity 1, interactable and blocking / opacity 0, neither.
     void ShowSetting();
     void HideSetting();
+
+    // Puts a flying-money effect under the top bar and moves it onto the money icon in 1.5 s
+    // (the tweens' default ease).
+    void ShowAnimationMoney(engine::GameObject* effectFlyMoney);
+    static constexpr float kFlyMoneySeconds = 1.5f;
 
 protected:
     void update() override;

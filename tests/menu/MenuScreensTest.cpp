@@ -151,3 +151,29 @@ TEST_F(MenuScreensTest, TheBackKeyOnTheMenuQuitsWithoutAsking) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuScreensTest, FlyingMoneyEndsOnTheMoneyIconAfterOneAndAHalfSeconds) {
+    auto* top = MakeTop();
+    ASSERT_NE(top, nullptr);
+    std::function<void(engine::GameObject*)> showEffect;
+    top->Init(showEffect);
+    ASSERT_TRUE(showEffect);
+    auto* effect = engine::ui::create_ui_object("FlyMoney", &canvas->game_object());
+    engine::ui::rect_of(effect)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    step();
+    const glm::vec3 icon = top->_rewardImage->transform().position();
+    const glm::vec3 from = effect->transform().position();
+    ASSERT_GT(glm::distance(icon, from), 10.0f);
+    showEffect(effect);
+    EXPECT_EQ(effect->transform().parent(), &top->transform());
+    step(45); // 0.75 s
+    const float halfway = glm::distance(effect->transform().position(), icon);
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, glm::distance(from, icon));
+    step(50);
+    EXPECT_LT(glm::distance(effect->transform().position(), icon), 0.5f);
+}
+
+} // namespace
