@@ -7,3 +7,4 @@
 #include "policy/PolicyView.cpp"
 #include "policy/PolicyViewStyle.cpp"
 #include "policy/PolicyWindow.cpp"
+#include "policy/PolicyScene.cpp"

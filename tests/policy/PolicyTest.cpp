@@ -8,6 +8,7 @@
 #include "policy/LinkOpener.h"
 #include "policy/PolicyConfig.h"
 #include "policy/PolicyManager.h"
+#include "policy/PolicyScene.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 
@@ -61,36 +62,25 @@ protected:
 
     std::string SettingsFile() const { return dir.file("settings.json"); }
 
+    // The scene as the game builds it, with the test's texts and device language.
     void Build() {
-        auto* canvas = engine::ui::WidgetFactory::canvas("PolicyCanvas", 10);
-        auto* texts = engine::GameObject::create("PolicyTexts")->add_component<ZephTools::ZephTextSource>();
+        PolicySceneSetup setup;
+        setup.orientation = orientation;
+        setup.typeStyle = typeStyle;
+        setup.skipPolicy = skipPolicy;
+        setup.urlLink = url;
+        setup.styles = styles;
+        manager = BuildPolicyScene(setup);
         std::string xml = PolicyTexts(kTexts);
-        texts->Source() = ZephTools::LocalizationSource(
+        manager->textSource->Source() = ZephTools::LocalizationSource(
             [xml](const std::string& name) -> std::optional<std::string> {
                 if (name == "Policy") return xml;
                 return std::nullopt;
             },
             [] { return Language::English; });
-        texts->Source().resource = "Policy";
-
-        engine::GameObject* viewObject = engine::ui::WidgetFactory::group(&canvas->game_object(), "PolicyView");
-        auto* group = viewObject->add_component<engine::ui::CanvasGroup>();
-        group->set_alpha(0.0f);
-        view = viewObject->add_component<PolicyView>();
-        view->windowLandscape = PolicyWindow::Build(viewObject, PolicyViewOrientation::Landscape);
-        view->windowPortrait = PolicyWindow::Build(viewObject, PolicyViewOrientation::Portrait);
-        view->transitionCanvas = group;
-        view->transitionsDuration = 0.5f;
+        manager->textSource->Source().resource = "Policy";
+        view = manager->view;
         view->systemLanguage = [this] { return deviceLanguage; };
-
-        manager = engine::GameObject::create("PolicyManager")->add_component<PolicyManager>();
-        manager->textSource = texts;
-        manager->view = view;
-        manager->viewOrientation = orientation;
-        manager->urlLink = url;
-        manager->typeStyle = typeStyle;
-        manager->skipPolicy = skipPolicy;
-        manager->styles = styles;
     }
     // Builds the policy scene as a run starts in it, and runs its first frames.
     void Start() {
