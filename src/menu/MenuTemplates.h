@@ -5,8 +5,9 @@
 //
 //     MenuTemplates::Register(engine.assets());          // once, before the scenes are built
 //     auto* top = co_await gui.CreateScreen<ScreenTop>("ScreenTop");
-//     top->Init([](auto* l) { DataManager::Instance().AddMoneyListener(l); return DataManager::Instance().Money(); },
-//               [](auto* l) { DataManager::Instance().RemoveMoneyListener(l); });
+//     engine::Ref<DataManager> dm(&DataManager::Instance()); // the removal may come at tear-down
+//     top->Init([dm](auto* l) { dm->AddMoneyListener(l); return dm->Money(); },
+//               [dm](auto* l) { if (dm) dm->RemoveMoneyListener(l); });
 //     top->InitSettings([] { GUIController::Instance().PushScreen<PopupSetting>(true); });
 //
 // The labels are looked up by their localization keys when a layout is made; the privacy-policy

@@ -4,6 +4,7 @@
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
 
+using Common::BaseLogic::Data::DataManager;
 using Common::BaseLogic::Data::IMoneyListener;
 using Common::BaseLogic::UI::ScreenMenu;
 using Common::BaseLogic::UI::ScreenTop;
@@ -16,12 +17,16 @@ protected:
     ScreenTop* MakeTop() {
         auto* top = Create<ScreenTop>(std::string(MenuTemplates::kScreenTop));
         if (!top) return nullptr;
+        // The removal may come while the scene is torn down: it holds the manager by handle.
+        engine::Ref<DataManager> dm(&data());
         top->Init(
-            [this](IMoneyListener* l) {
-                data().AddMoneyListener(l);
-                return data().Money();
+            [dm](IMoneyListener* l) {
+                dm->AddMoneyListener(l);
+                return dm->Money();
             },
-            [this](IMoneyListener* l) { data().RemoveMoneyListener(l); });
+            [dm](IMoneyListener* l) {
+                if (dm) dm->RemoveMoneyListener(l);
+            });
         gui->ShowScreen(top, false);
         step();
         return top;
