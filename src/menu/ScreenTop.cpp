@@ -7,9 +7,12 @@
 
 namespace Common::BaseLogic::UI {
 
-void ScreenTop::Init(const TopBarMoneyLabel::AddMoneyListenerFunc& onAddMoneyListenerFunc,
-                     TopBarMoneyLabel::RemoveMoneyListenerAction onRemoveMoneyListenerAction) {
-    _moneyViewer.Init(onAddMoneyListenerFunc, std::move(onRemoveMoneyListenerAction));
+void ScreenTop::Init(const MoneyViewer::AddMoneyFunc& onAddMoneyListenerFunc,
+                     MoneyViewer::RemoveMoneyAction onRemoveMoneyListenerAction,
+                     const MoneyViewer::AddRewardFunc& onAddRewardMoneyListenerFunc,
+                     MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction) {
+    _moneyViewer.Init(onAddMoneyListenerFunc, std::move(onRemoveMoneyListenerAction), onAddRewardMoneyListenerFunc,
+                      std::move(onRemoveRewardMoneyListenerAction));
 }
 
 void ScreenTop::Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction) {

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "menu/TopBarMoneyLabel.h"
+#include "ui/widgets/MoneyViewer.h"
 #include "ui/GUIScreen.h"
 
 #include <functional>
@@ -22,9 +22,8 @@ namespace Common::BaseLogic::UI {
 class ScreenTop : public GUIScreen {
 public:
     // [SECTION] set in the screen's layout
-    // The money counter. The plain label stands in for the animated MoneyViewer; the two share
-    // Init, UpdateMoney and OnDestroy, so only this member's type changes when it comes.
-    TopBarMoneyLabel _moneyViewer;
+    // The money counter: counts towards each new balance in the short money form.
+    MoneyViewer _moneyViewer;
     engine::Ref<engine::ui::Image> _rewardImage; // the money icon
     engine::Ref<engine::ui::Button> _settingButton;
     engine::Ref<engine::ui::CanvasGroup> _settingButtonCanvasGroup;
@@ -33,9 +32,12 @@ public:
     std::function<void()> OnOpenSettingsAction;
 
     // Hands the money source to the counter: the first function registers a money listener and
-    // answers the present balance, the second removes it again.
-    void Init(const TopBarMoneyLabel::AddMoneyListenerFunc& onAddMoneyListenerFunc,
-              TopBarMoneyLabel::RemoveMoneyListenerAction onRemoveMoneyListenerAction);
+    // answers the present balance, the second removes it again; the reward pair does the same for
+    // a pending reward shown on top (the wash game and the race pass none).
+    void Init(const MoneyViewer::AddMoneyFunc& onAddMoneyListenerFunc,
+              MoneyViewer::RemoveMoneyAction onRemoveMoneyListenerAction,
+              const MoneyViewer::AddRewardFunc& onAddRewardMoneyListenerFunc = {},
+              MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction = {});
     // Makes `onShowMoneyEffectAction` (a callback variable of the caller) run ShowAnimationMoney.
     void Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction);
     // Stores the action, makes the settings button call OnOpenSetting only, and shows it.

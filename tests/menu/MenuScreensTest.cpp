@@ -51,6 +51,8 @@ TEST_F(MenuScreensTest, TheTopBarShowsTheBalanceInTheShortFormAndFollowsIt) {
     EXPECT_EQ(label.text(), StringParser::GetShortMoney(1999));
     for (std::int64_t add : {1, 123000, 2000000000}) {
         data().AddMoney(add);
+        // The counter counts up over a few frames and lands on the balance.
+        EXPECT_TRUE(step_until([&] { return top->_moneyViewer.ShownValue() == data().Money(); }, 120)) << add;
         EXPECT_EQ(label.text(), StringParser::GetShortMoney(data().Money()));
     }
 }
