@@ -41,12 +41,12 @@ engine::ui::Toggle* SettingRow(GameObject* card, const std::string& caption, std
     row->set_border_scale(0.5f);
     Place(&row->game_object(), {0.5f, 1.0f}, {0, y}, {760, 130});
     auto* iconImage = WidgetFactory::image(&row->game_object(), "Icon", icon, Palette::kBlue, {84, 84});
-    Place(&iconImage->game_object(), {0.0f, 0.5f}, {70, 0}, {84, 84});
+    Place(&iconImage->game_object(), {0.0f, 0.5f}, {40, 0}, {84, 84});
     auto* label = WidgetFactory::label(&row->game_object(), caption, 48, Palette::kInk, false);
     label->set_alignment(engine::ui::Text::HAlign::Left);
-    rect_of(&label->game_object())->stretch({140, 0, 200, 0});
+    rect_of(&label->game_object())->stretch({160, 0, 200, 0});
     auto parts = WidgetFactory::toggle(&row->game_object(), true);
-    Place(&parts.toggle->game_object(), {1.0f, 0.5f}, {-105, 0}, {150, 84});
+    Place(&parts.toggle->game_object(), {1.0f, 0.5f}, {-40, 0}, {150, 84});
     return parts.toggle;
 }
 
@@ -125,22 +125,23 @@ void MenuTemplates::BuildPopupSetting(GameObject& root, const TextLookup& texts,
     WidgetFactory::dim(&root);
     GameObject* panel = WidgetFactory::group(&root, "Panel");
     popup->panelScreenTransform = panel;
-    auto* card = WidgetFactory::card(panel, {900, 1120});
+    auto* card = WidgetFactory::card(panel, {900, 920});
     GameObject* c = &card->game_object();
     auto* header = WidgetFactory::image(c, "Header", "card", Palette::kHeader, {900, 150});
     header->set_type(engine::ui::Image::Type::Sliced);
-    Place(&header->game_object(), {0.5f, 1.0f}, {0, -75}, {900, 150});
+    Place(&header->game_object(), {0.5f, 1.0f}, {0, 0}, {900, 150});
     WidgetFactory::label(&header->game_object(), texts("settings_title"), 64);
 
-    popup->_musicToggle = SettingRow(c, texts("settings_music"), "icon_music", -260);
-    popup->_soundToggle = SettingRow(c, texts("settings_sound"), "icon_sound", -420);
-    popup->_vibrationToggle = SettingRow(c, texts("settings_vibration"), "icon_vibration", -580);
+    popup->_musicToggle = SettingRow(c, texts("settings_music"), "icon_music", -200);
+    popup->_soundToggle = SettingRow(c, texts("settings_sound"), "icon_sound", -350);
+    popup->_vibrationToggle = SettingRow(c, texts("settings_vibration"), "icon_vibration", -500);
 
     auto policy = WidgetFactory::button(c, texts("settings_privacy_policy"), Palette::kBlue, {620, 120}, "icon_info");
-    Place(&policy.button->game_object(), {0.5f, 0.0f}, {0, 330}, {620, 120});
+    Place(&policy.button->game_object(), {0.5f, 0.0f}, {0, 110}, {620, 120});
     popup->_privacyPolicy = policy.button;
     auto restore = WidgetFactory::button(c, texts("settings_restore"), Palette::kOrange, {620, 120});
-    Place(&restore.button->game_object(), {0.5f, 0.0f}, {0, 190}, {620, 120});
+    // Hidden for good when the popup is made; it would share the policy button's place.
+    Place(&restore.button->game_object(), {0.5f, 0.0f}, {0, 110}, {620, 120});
     popup->_restoreButton = restore.button;
 
     auto close = WidgetFactory::round_button(c, "icon_cross", Palette::kRed, 110);

@@ -4,6 +4,7 @@
 
 namespace Common::BaseLogic::Scenes {
 
+inline constexpr const char* kPolicy = "policy";
 inline constexpr const char* kLoading = "loading";
 inline constexpr const char* kGameUniversal = "game_universal";
 inline constexpr const char* kGameMetaGarage = "game_meta_garage";

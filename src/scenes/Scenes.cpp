@@ -5,6 +5,11 @@
 #include "engine/app/Engine.h"
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/WidgetFactory.h"
+#include "menu/MenuTemplates.h"
+#include "policy/PolicyScene.h"
+#include "scenes/MenuGame.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "ui/loading/ScreenLoadingScene.h"
@@ -40,14 +45,26 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 
 void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
+    UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
+    // The policy window comes first; accepting it goes on to the next scene in this order.
+    scenes.register_scene(kPolicy, [](const engine::Scene&) {
+        AddDeveloperTools();
+        BuildSplash(&engine::ui::WidgetFactory::canvas("SplashCanvas", 0)->game_object());
+        PolicyPopup::PolicySceneSetup setup;
+        setup.orientation = PolicyPopup::PolicyViewOrientation::Portrait;
+        PolicyPopup::BuildPolicyScene(setup);
+    });
     scenes.register_scene(kLoading, BuildLoading);
-    scenes.register_scene(kGameUniversal, [](const engine::Scene&) { BuildPlaceholderGame(kGameUniversal, false); });
+    scenes.register_scene(kGameUniversal, [](const engine::Scene&) {
+        AddDeveloperTools();
+        BuildMenuScene();
+    });
     scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
     scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
     scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
 }
 
-const char* FirstScene() { return kLoading; }
+const char* FirstScene() { return kPolicy; }
 
 } // namespace Common::BaseLogic::Scenes

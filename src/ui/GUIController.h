@@ -26,7 +26,9 @@ public:
     // The wait between hiding a screen and removing it in HideAndRemoveScreen.
     static constexpr float kRemoveDelaySeconds = 1.0f;
 
-    engine::Ref<engine::ui::RectTransform> CanvasRectTransform;
+    // The UI canvas the screens are on (its object); the banner layout reads its rectangle.
+    engine::Ref<engine::GameObject> CanvasObject;
+    [[nodiscard]] engine::ui::RectTransform* CanvasRectTransform() const { return engine::ui::rect_of(CanvasObject.get()); }
     engine::Ref<engine::GameObject> _screensRoot;          // parent of made screens; empty: this object
     std::vector<engine::Ref<GUIScreen>> _currentScreens;   // placed in the scene, shown at start
     std::vector<std::string> _screenPrefabs;               // templates made, hidden, at start

@@ -2,6 +2,7 @@
 #include "engine/backend/headless/HeadlessSoundService.h"
 #include "core/ManagersCreator.h"
 #include "engine/services/Application.h"
+#include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
@@ -75,7 +76,7 @@ class GameRoutes : public test::EngineFixture {
 protected:
     void SetUp() override {
         Scenes::RegisterAll(eng());
-        eng().scenes().load_first(Scenes::FirstScene());
+        eng().scenes().load_first(Scenes::kLoading);
     }
     std::string scene() { return eng().scenes().active_scene().name; }
     test_support::ScopedDataDir data;
