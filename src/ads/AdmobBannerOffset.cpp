@@ -11,6 +11,8 @@ void AdmobBannerOffset::start() {
     _subscription = BannerZoneUpdater::Instance().OnSetAdBannerHeight.subscribe([self](float size) {
         if (self.valid()) self->SetImageSize(size);
     });
+    // The holder may have set its first height before this panel listened.
+    SetImageSize(BannerZoneUpdater::Instance().AdBannerHeight());
 }
 
 void AdmobBannerOffset::on_enable() { SetImageSize(BannerZoneUpdater::Instance().AdBannerHeight()); }
