@@ -47,6 +47,17 @@ AdmobController* AdmobController::Instance() {
     return nullptr;
 }
 
+AdmobController& AdmobController::Create(const AdsConfig& config) {
+    if (auto* live = Instance()) {
+        return *live;
+    }
+    auto* go = engine::GameObject::create(std::string(kFullName));
+    go->add_component<AdmobRewardedAds>();
+    auto* controller = go->add_component<AdmobController>();
+    controller->Configure(config);
+    return *controller;
+}
+
 void AdmobController::Configure(const AdsConfig& config) {
     _adnroidIds = config.android;
     _iosProperty = config.ios;

@@ -7,13 +7,12 @@
 // the player has tapped the screen twice since then. While a full-screen advertisement is open
 // the game's time and sound stand still. It tells the banner layout of the banner's height.
 //
-// A scene makes it once (it survives every later scene change; a second one destroys itself):
+// A scene makes it once (it survives every later scene change; a second one destroys itself),
+// with the rewarded videos on the same object, in one call:
 //
-//     auto* go = engine::GameObject::create("AdmobController");
-//     auto* ads = go->add_component<Ads::AdmobController>();
-//     ads->Configure(Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath()));
-//     go->add_component<Ads::AdmobRewardedAds>();            // on the same object
+//     Ads::AdmobController::Create(Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath()));
 //
+// or by hand: an object with an AdmobRewardedAds and an AdmobController, then Configure().
 // Configure() before the first frame; the network is started at the end of that frame, the units
 // are requested one frame later and the rewarded videos one frame after that. The game asks for
 // interstitials with AdmobController::Instance()->Show(InterstitialType::Interstitial). It works
@@ -51,6 +50,10 @@ public:
 
     // Told of every banner height change, with the value passed to the height setter (pixels).
     engine::Event<float> OnSetAdBannerHeight;
+
+    // The persistent advertisement object of the run: the controller and the rewarded videos,
+    // configured; the controller that lives already when there is one.
+    static AdmobController& Create(const AdsConfig& config);
 
     // The one controller, or null when none lives. Callers check it before use.
     [[nodiscard]] static AdmobController* Instance();

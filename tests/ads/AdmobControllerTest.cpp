@@ -54,6 +54,41 @@ TEST_F(Controller, ASecondControllerDestroysItself) {
     EXPECT_TRUE(c.game_object().persistent());
 }
 
+TEST_F(Controller, CreateMakesTheAdvertisementObjectOnceAndItSurvivesSceneLoads) {
+    auto config = test::TestAdsConfig();
+    config.msgError = "video_failed";
+    auto& c = AdmobController::Create(config);
+    EXPECT_EQ(&AdmobController::Create(test::TestAdsConfig()), &c);
+    auto* rewarded = c.game_object().get_component<Ads::AdmobRewardedAds>();
+    ASSERT_NE(rewarded, nullptr);
+    EXPECT_EQ(rewarded->_msgError, "video_failed");
+    EXPECT_TRUE(c.game_object().persistent());
+    step(6);
+    EXPECT_TRUE(rewarded->RewardBasedVideo()->is_loaded());
+    EXPECT_EQ(ads_.count_calls("initialize"), 1);
+}
+
+TEST_F(Controller, TheControllerAndAnOpenOverlayLiveThroughASceneChange) {
+    eng().scenes().register_scene("a", [](const engine::Scene&) { engine::GameObject::create("ThingA"); });
+    eng().scenes().register_scene("b", [](const engine::Scene&) { engine::GameObject::create("ThingB"); });
+    ASSERT_TRUE(eng().scenes().load_first("a"));
+    auto& c = AdmobController::Create(test::TestAdsConfig());
+    controller_ = &c;
+    engine::Ref<AdmobController> ref(&c);
+    step(6);
+    OpenInterstitial();
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(eng().scenes().load_scene("b"));
+    step(3);
+    ASSERT_TRUE(ref.valid());
+    ASSERT_NE(ads_.overlay(), nullptr);
+    EXPECT_TRUE(ads_.overlay()->active_self());
+    ads_.press_close();
+    step(2);
+    EXPECT_FALSE(ref->IsShowing());
+    EXPECT_FLOAT_EQ(eng().time().time_scale(), 1.0f);
+}
+
 TEST_F(Controller, TheCoolDownAndTheTwoTapBlockGateTheInterstitial) {
     MakeController();
     struct Case {
