@@ -170,6 +170,20 @@ TEST_F(Rewarded, TimeAndSoundStandStillWhileAVideoIsOpen) {
     EXPECT_FALSE(sound().is_all_paused());
 }
 
+TEST_F(Rewarded, AVideoReplacedWhileOpenStillClosesAndAnswers) {
+    MakeController();
+    Results r;
+    r.Ask(*rewarded_, eng());
+    step(2);
+    ASSERT_TRUE(ads_.is_full_screen_open());
+    rewarded_->RequestRewardBasedVideo(); // the open video's object is let go
+    ads_.press_skip();
+    step(3);
+    EXPECT_EQ(r.order, (std::vector<std::string>{"any", "skipped"}));
+    EXPECT_FLOAT_EQ(eng().time().time_scale(), 1.0f);
+    EXPECT_FALSE(sound().is_all_paused());
+}
+
 // [SECTION] loading
 
 // Frames at which rewarded videos were loaded after `from`.

@@ -11,7 +11,8 @@
 // Threading and order: call everything on the main thread. Events are delivered on the main
 // thread on a later frame than the call that caused them, never from inside a call of this
 // interface, so a handler may call back into the service freely. An object keeps its handlers
-// while it lives; events of an object that nobody holds any more are dropped.
+// while it lives; events of an object that nobody holds any more are dropped, except that a
+// full-screen advertisement on screen is held by the service until its closing is delivered.
 //
 // Only one service is current at a time (the one made last that still lives); current() is
 // null when none was made (a run without advertisements).

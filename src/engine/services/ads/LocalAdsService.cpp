@@ -61,8 +61,9 @@ struct LocalAdsService::Core : std::enable_shared_from_this<LocalAdsService::Cor
     };
     std::vector<Pending> pending;
 
-    // The full-screen advertisement on screen, or about to open.
-    std::weak_ptr<LocalFullScreenAd> shown;
+    // The full-screen advertisement on screen, or about to open. Held until its closing has
+    // been delivered, so that a game which lets go of it still hears that it closed.
+    std::shared_ptr<LocalFullScreenAd> shown;
     bool opening_due = false;
     bool open = false;
     AdFormat open_format = AdFormat::Interstitial;
@@ -279,12 +280,10 @@ void LocalAdsService::Core::begin_show(const std::shared_ptr<LocalFullScreenAd>&
     }
     opening_due = true;
     shown = ad;
-    post(0.0f, [this, weak, outcome] {
+    post(0.0f, [this, ad, outcome] {
         opening_due = false;
-        auto a = weak.lock();
-        if (!a) return;
         open_outcome = outcome;
-        open_now(a);
+        open_now(ad);
     });
 }
 
@@ -305,10 +304,10 @@ void LocalAdsService::Core::request_close() {
     if (!open) return;
     open = false;
     if (auto* root = overlay_root.get()) root->set_active(false);
-    std::weak_ptr<LocalFullScreenAd> weak = shown;
+    std::shared_ptr<LocalFullScreenAd> ad = std::move(shown);
     shown.reset();
-    post(0.0f, [weak] {
-        if (auto a = weak.lock()) a->closed.emit();
+    post(0.0f, [ad] {
+        if (ad) ad->closed.emit();
     });
 }
 
@@ -446,9 +445,8 @@ void LocalAdsService::Core::frame() {
     left = std::max(0.0f, left - engine.time().unscaled_delta_time());
     if (left <= 0.0f && open_format == AdFormat::Rewarded && !rewarded_given) {
         rewarded_given = true;
-        std::weak_ptr<LocalFullScreenAd> weak = shown;
-        post(0.0f, [weak] {
-            if (auto a = weak.lock()) a->reward_earned.emit(AdReward{});
+        post(0.0f, [ad = shown] {
+            if (ad) ad->reward_earned.emit(AdReward{});
         });
     }
     refresh_overlay();
