@@ -250,11 +250,13 @@ TEST_F(LocalAds, ARewardedVideoRewardsAtItsEndAndItsSkipGivesNone) {
     a->show();
     step();
     EXPECT_TRUE(ads.skip_button()->game_object().active_self());
+    EXPECT_FALSE(ads.close_button()->game_object().active_self()) << "skip, or close: one at a time";
     ads.press_close();
     step();
     EXPECT_TRUE(ads.is_full_screen_open()) << "a rewarded video cannot be closed before its end";
     step(60);
     EXPECT_FALSE(ads.skip_button()->game_object().active_self());
+    EXPECT_TRUE(ads.close_button()->game_object().active_self());
     ads.press_close();
     step();
     EXPECT_EQ(watched.events, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));

@@ -347,9 +347,10 @@ void LocalAdsService::Core::build_overlay() {
     overlay_countdown = line("", 48, -560, ui::Palette::kBlue);
 
     auto close_parts = ui::WidgetFactory::button(face, "CLOSE", ui::Palette::kGreen, {360, 140});
-    ui::rect_of(&close_parts.button->game_object())->place({0.5f, 0.0f}, {0.5f, 0.0f}, {-200, 70}, {360, 140});
+    ui::rect_of(&close_parts.button->game_object())->place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {360, 140});
+    // One button at a time in the same place: skip while a rewarded video runs, then close.
     auto skip_parts = ui::WidgetFactory::button(face, "SKIP", ui::Palette::kOrange, {360, 140});
-    ui::rect_of(&skip_parts.button->game_object())->place({0.5f, 0.0f}, {0.5f, 0.0f}, {200, 70}, {360, 140});
+    ui::rect_of(&skip_parts.button->game_object())->place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {360, 140});
     close = close_parts.button;
     skip = skip_parts.button;
     // The buttons may outlive the service by a frame (their objects go at the end of it).
@@ -365,11 +366,13 @@ void LocalAdsService::Core::build_overlay() {
 
 void LocalAdsService::Core::refresh_overlay() {
     const bool rewarded = open_format == AdFormat::Rewarded;
+    const bool skipping = rewarded && !rewarded_given;
     if (auto* c = close.get()) {
         c->set_interactable(left <= 0.0f);
+        c->game_object().set_active(!skipping);
     }
     if (auto* s = skip.get()) {
-        s->game_object().set_active(rewarded && !rewarded_given);
+        s->game_object().set_active(skipping);
     }
     if (auto* t = overlay_countdown.get()) {
         const int seconds = static_cast<int>(std::ceil(std::max(0.0f, left)));

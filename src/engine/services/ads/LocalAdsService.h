@@ -12,8 +12,8 @@
 // toast) that survives scene loads, with a dimmer that catches every touch, a card labelled as a
 // sample advertisement with its kind and unit, a countdown, a close button and, for rewarded
 // videos, a skip button. An interstitial's close button works once its countdown has run out; a
-// rewarded video earns its reward when its countdown runs out, and its skip button closes it
-// earlier without one. The countdown runs on real time (the game's time stands still meanwhile).
+// rewarded video shows its skip button (closing it without a reward) until its countdown runs
+// out, then earns its reward and shows the close button in its place. The countdown runs on real time (the game's time stands still meanwhile).
 // Headless runs build the same objects, so tests press its buttons through the UI's pointer
 // dispatch or with press_close() / press_skip(); nothing is drawn without a renderer.
 //
