@@ -78,8 +78,7 @@ void AdmobRewardedAds::CreateAdObject() {
             engine::start_routine(self.get(), self->ResultAfterClose(self->_pendingRequest, current()));
         }
     });
-    ad->failed_to_load.subscribe([self, current](const engine::ads::AdError& e) {
-        Utilities::DebugLogger::Log("ADS: Rewarded video LoadAd FAILED: " + e.message);
+    ad->failed_to_load.subscribe([self, current](const engine::ads::AdError&) {
         if (current()) self->OnFailedToLoad();
     });
     ad->failed_to_show.subscribe([self, current](const engine::ads::AdError& e) {

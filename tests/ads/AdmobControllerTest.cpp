@@ -158,6 +158,10 @@ TEST_F(Controller, TapsOnARewardedVideoDoNotLiftTheBlock) {
 TEST_F(Controller, ClosingTheRegularInterstitialLoadsAnotherTheStartOneDoesNot) {
     auto& c = MakeController();
     engine::LogCapture log;
+    // What the fake loading screen does at the end of the first loading of a run.
+    ASSERT_FALSE(c.IsStartShow());
+    c.SetIsStartShow(true);
+    EXPECT_TRUE(c.IsStartShow());
     c.Show(InterstitialType::InterstitialStart);
     step(2);
     ASSERT_TRUE(Open());

@@ -3,8 +3,9 @@
 // (LocalAdsSettings), shows full-screen advertisements as an overlay over the whole window and
 // the banner as a strip along the window's bottom edge, and records every call for tests.
 //
-// Make it after the Engine (and after the UiSystem, when there is one) and destroy it before the
-// Engine: it adds a frame hook that delivers its events and runs the overlay's countdown.
+// Make it after the Engine and destroy it before the Engine: it adds a frame hook that delivers
+// its events and runs the overlay's countdown. It reads the window's size from the running
+// UiSystem, if any, whenever it needs it, so the two can be made in either order.
 //
 //     engine::ads::LocalAdsService ads(engine, LocalAdsSettings::load_file(assets / "ads" / "local_ads.json"));
 //
