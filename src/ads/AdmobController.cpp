@@ -195,13 +195,29 @@ void AdmobController::Show(InterstitialType interType) {
     if (ad && ad->is_loaded()) {
         Utilities::DebugLogger::Log(std::string("ADS: Start Interstitial ") +
                                     (interType == InterstitialType::InterstitialStart ? "Start" : ""));
-        ad->show();
+        _interstitialOpened = false;
+        if (ad->show() && interType == InterstitialType::Interstitial) {
+            engine::start_routine(this, OpenWatchdog(ad));
+        }
     } else {
         LogRed("ADS: Start Interstitial is null or not yet loaded.");
     }
 }
 
-void AdmobController::HandleAdOpening() { SetIsShowing(true); }
+// A regular interstitial that the network took but never opened would stand in the way of every
+// later one: after a while it is replaced.
+engine::Routine AdmobController::OpenWatchdog(engine::ads::FullScreenAd* shown) {
+    co_await engine::wait_real_seconds(kShowTimeoutSeconds);
+    if (!_interstitialOpened && _interstitial.get() == shown && _isEnabled) {
+        LogRed("ADS: Interstitial did not open; a new one is loaded.");
+        RequestInterstitial(InterstitialType::Interstitial);
+    }
+}
+
+void AdmobController::HandleAdOpening() {
+    _interstitialOpened = true;
+    SetIsShowing(true);
+}
 
 void AdmobController::HandleAdClosed(InterstitialType type, bool fromAd) {
     if (_isEnabled && fromAd && type == InterstitialType::Interstitial) {

@@ -38,6 +38,8 @@ namespace Ads {
 class AdmobController : public engine::Component, public IDisableAdsListener {
 public:
     static constexpr std::string_view kFullName = "Ads.AdmobController";
+    // Real seconds a shown interstitial may take to open before a new regular one is loaded.
+    static constexpr float kShowTimeoutSeconds = 5.0f;
 
     // [SECTION] configuration (editor data; Configure() fills it from the ads configuration)
     float _timeBetweenAds = 20.0f; // seconds of game time between an advertisement and the next interstitial
@@ -119,6 +121,7 @@ private:
     engine::Routine Init(bool need);
     engine::Routine WaitClick();
     engine::Routine BannerSchedule(int msPeriod);
+    engine::Routine OpenWatchdog(engine::ads::FullScreenAd* shown);
     void RequestInterstitial(InterstitialType type);
     void RequestBanner();
     void SetAdBannerHeight(float value);
@@ -137,6 +140,7 @@ private:
     bool _isBannerVisible = true;
     bool _waitingForTwoClicks = false;
     bool _duplicate = false;
+    bool _interstitialOpened = false; // the last shown interstitial has opened
     float _adBannerHeight = 0.0f;
     double _lastShowingTime = -std::numeric_limits<double>::infinity();
     std::string _bannerId, _interId, _startId, _rewardId;

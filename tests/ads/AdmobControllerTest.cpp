@@ -220,6 +220,32 @@ TEST_F(Controller, WithAdvertisementsOffNothingShowsButTheCoolDownStillStarts) {
     EXPECT_FLOAT_EQ(eng().time().time_scale(), 1.0f);
 }
 
+TEST_F(Controller, ARegularInterstitialThatFailsOrNeverOpensIsReplaced) {
+    struct Case {
+        engine::ads::ShowOutcome outcome;
+        float wait;
+    };
+    const Case cases[] = {{engine::ads::ShowOutcome::FailShow, 0.1f},
+                          {engine::ads::ShowOutcome::Silent, AdmobController::kShowTimeoutSeconds + 0.1f}};
+    auto& c = MakeController();
+    int created = ads_.count_calls("create", "interstitial", "unit/inter");
+    for (const Case& k : cases) {
+        ads_.settings().outcome = k.outcome;
+        c.Show(InterstitialType::Interstitial);
+        EXPECT_EQ(ads_.count_calls("create", "interstitial", "unit/inter"), created);
+        StepSeconds(k.wait);
+        EXPECT_EQ(ads_.count_calls("create", "interstitial", "unit/inter"), created + 1) << static_cast<int>(k.outcome);
+        created += 1;
+        EXPECT_TRUE(c.InterstitialAd(InterstitialType::Interstitial)->is_loaded());
+        EXPECT_FALSE(c.IsShowing());
+        EXPECT_FLOAT_EQ(eng().time().time_scale(), 1.0f);
+    }
+    // And the next one shows as usual.
+    ads_.settings().outcome = engine::ads::ShowOutcome::Player;
+    OpenInterstitial();
+    EXPECT_TRUE(Open());
+}
+
 TEST_F(Controller, AnUnknownInterstitialTypeIsRejected) {
     auto& c = MakeController();
     EXPECT_THROW(c.Show(static_cast<InterstitialType>(7)), std::out_of_range);
