@@ -4,6 +4,7 @@
 #include "ads/BannerUnits.h"
 #include "core/DebugLogger.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/GUIController.h"
 
 #include <stdexcept>
@@ -24,7 +25,8 @@ void BannerZoneUpdater::SetAdBannerHeight(float value) {
     using Common::BaseLogic::UI::GUIController;
     if (GUIController::IsAwake()) {
         GUIController& gui = GUIController::Instance();
-        engine::GameObject* anchor = gui.CanvasRectTransform.valid() ? &gui.CanvasRectTransform->game_object() : &gui.game_object();
+        engine::ui::RectTransform* canvasRect = gui.CanvasRectTransform();
+        engine::GameObject* anchor = canvasRect ? &canvasRect->game_object() : &gui.game_object();
         if (const auto* canvas = BannerUnits::RootCanvasOf(*anchor)) {
             value *= BannerUnits::UnitsPerPixel(*canvas);
         } else {

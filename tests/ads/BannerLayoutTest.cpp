@@ -143,7 +143,8 @@ TEST_F(BannerLayout, TheBarNeverShrinksWhileTheControllerKeepsTheLargest) {
 TEST_F(BannerLayout, TheZoneStartsAtTheExpectedHeightAndTheOffsetPanelMakesRoom) {
     auto* gui_object = engine::GameObject::create("GUIController");
     gui_object->transform().set_parent(&canvas->transform());
-    gui_object->add_component<Common::BaseLogic::UI::GUIController>();
+    auto* gui = gui_object->add_component<Common::BaseLogic::UI::GUIController>();
+    gui->CanvasObject = &canvas->game_object();
     MakeController();
     auto& zone = BannerZoneUpdater::Instance();
     auto* panel = MakeOffsetPanel();
