@@ -80,7 +80,10 @@ void AdmobController::awake() {
     }
     _instance = engine::Ref<AdmobController>(this);
     engine::dont_destroy_on_load(&game_object());
+    IStartInterstitial::Register(this);
 }
+
+bool AdmobController::exists() const { return alive() && !destroy_requested() && !_duplicate && _instance.get() == this; }
 
 void AdmobController::start() {
     if (_duplicate || _instance.get() != this) {
@@ -93,6 +96,7 @@ void AdmobController::start() {
 
 void AdmobController::on_destroy() {
     AdsStaticData::RemoveIDisableAdsListener(this);
+    IStartInterstitial::Unregister(this);
     if (_instance.get() == this) {
         _instance.reset();
     }

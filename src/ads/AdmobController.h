@@ -15,8 +15,9 @@
 // or by hand: an object with an AdmobRewardedAds and an AdmobController, then Configure().
 // Configure() before the first frame; the network is started at the end of that frame, the units
 // are requested one frame later and the rewarded videos one frame after that. The game asks for
-// interstitials with AdmobController::Instance()->Show(InterstitialType::Interstitial). It works
-// without an ads service too (AdsService::current() null): nothing ever loads then.
+// interstitials with AdmobController::Instance()->Show(InterstitialType::Interstitial); the fake
+// loading screen reaches it as the registered IStartInterstitial (registered while it lives). It
+// works without an ads service too (AdsService::current() null): nothing ever loads then.
 
 #include "ads/AdmobIdsProperty.h"
 #include "ads/AdsConfig.h"
@@ -26,6 +27,7 @@
 #include "engine/object/Component.h"
 #include "engine/services/ads/AdsService.h"
 #include "engine/util/Event.h"
+#include "ui/loading/IStartInterstitial.h"
 
 #include <limits>
 #include <memory>
@@ -35,7 +37,9 @@
 
 namespace Ads {
 
-class AdmobController : public engine::Component, public IDisableAdsListener {
+class AdmobController : public engine::Component,
+                        public IDisableAdsListener,
+                        public Common::BaseLogic::UI::IStartInterstitial {
 public:
     static constexpr std::string_view kFullName = "Ads.AdmobController";
     // Real seconds a shown interstitial may take to open before a new regular one is loaded.
@@ -63,10 +67,12 @@ public:
     // [SECTION] what the game uses
     // Shows the interstitial of that type if the rules allow (see the class comment). A type
     // other than the two defined ones throws std::out_of_range.
-    void Show(InterstitialType interType);
+    void Show(InterstitialType interType) override;
     // The start interstitial has been used up in this run (set by the fake loading screen).
-    [[nodiscard]] bool IsStartShow() const { return _isStartShow; }
-    void SetIsStartShow(bool value) { _isStartShow = value; }
+    [[nodiscard]] bool IsStartShow() const override { return _isStartShow; }
+    void SetIsStartShow(bool value) override { _isStartShow = value; }
+    // Alive and the one controller of the run.
+    [[nodiscard]] bool exists() const override;
     // A full-screen advertisement is open; setting it also holds or releases game time and sound.
     [[nodiscard]] bool IsShowing() const { return _isShowing; }
     void SetIsShowing(bool value);

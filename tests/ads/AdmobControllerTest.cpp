@@ -2,6 +2,8 @@
 
 #include "ads/AdsTestSupport.h"
 #include "engine/services/Log.h"
+#include "ui/loading/FakeLoadingController.h"
+#include "ui/loading/IStartInterstitial.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -381,6 +383,52 @@ TEST(AdsConfig, TheShippedConfigurationHasEveryUnitAndTwelveTestDevices) {
     EXPECT_NE(errors[2].find("'min_dp'"), std::string::npos) << errors[2];
     EXPECT_EQ(broken.testDevices, std::vector<std::string>{"a"});
     EXPECT_FLOAT_EQ(broken.minDp, 50.0f);
+}
+
+} // namespace
+
+namespace {
+
+using Common::BaseLogic::UI::FakeLoadingController;
+using Common::BaseLogic::UI::IStartInterstitial;
+
+TEST_F(Controller, TheFakeLoadingFindsTheControllerAndAsksForTheStartInterstitialOnceARun) {
+    auto& c = MakeController();
+    ASSERT_EQ(IStartInterstitial::Current(), &c);
+    auto& settings = eng().settings();
+    settings.delete_key(FakeLoadingController::kFirstMenuKey);
+
+    // The very first loading on the device: nothing shown, the start interstitial counts as used.
+    EXPECT_FLOAT_EQ(FakeLoadingController::FillTimeFor(2.0f), 2.0f);
+    FakeLoadingController::AskForStartAdvertisement();
+    step(2);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(c.IsStartShow());
+    EXPECT_TRUE(settings.has_key(FakeLoadingController::kFirstMenuKey));
+
+    // A later run: the first loading lasts longer and shows the start interstitial.
+    c.SetIsStartShow(false);
+    EXPECT_FLOAT_EQ(FakeLoadingController::FillTimeFor(2.0f), 5.5f);
+    FakeLoadingController::AskForStartAdvertisement();
+    step(2);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(ads_.count_calls("show", "interstitial", "unit/start"), 1);
+    EXPECT_TRUE(c.IsStartShow());
+    ads_.press_close();
+    step(2);
+
+    // Later loadings of the run ask for the regular one (the rules then decide).
+    StepSeconds(21.0f);
+    Tap();
+    Tap();
+    FakeLoadingController::AskForStartAdvertisement();
+    step(2);
+    EXPECT_EQ(ads_.count_calls("show", "interstitial", "unit/inter"), 1);
+    settings.delete_key(FakeLoadingController::kFirstMenuKey);
+
+    engine::destroy(&c.game_object());
+    step();
+    EXPECT_EQ(IStartInterstitial::Current(), nullptr) << "a gone controller is no longer asked";
 }
 
 } // namespace
