@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/services/ads/LocalAdsSettings.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -91,6 +93,14 @@ ParseResult parse(const std::vector<std::string>& args) {
             auto* v = value("a status name such as Available");
             if (!v) return r;
             o.analytics_status = *v;
+        } else if (a == "--ads-fill") {
+            auto* v = value("always, never or fail:N");
+            if (!v) return r;
+            if (!engine::ads::FillRule::parse(*v)) {
+                r.error = "--ads-fill takes always, never or fail:N (N loads fail, then they fill), not '" + *v + "'";
+                return r;
+            }
+            o.ads_fill = *v;
         } else if (a == "--seed") {
             auto* v = value("a number");
             if (!v) return r;
@@ -128,6 +138,7 @@ std::string usage(const std::string& program) {
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"
            "  --analytics-status S  make the analytics check answer S (default Available)\n"
+           "  --ads-fill F        local advertisements fill always, never or fail:N (N failures, then fill)\n"
            "  --seed N            seed the game's random choices\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --help              show this text\n";

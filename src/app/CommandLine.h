@@ -34,6 +34,8 @@ struct Options {
     // What the local analytics service's dependency check answers.
     std::string analytics_status = "Available";
     std::optional<unsigned> seed;
+    // Fill of the local ads service ("always", "never" or "fail:N"); empty keeps the settings file's.
+    std::string ads_fill;
     std::vector<ScriptedTap> taps;
     std::vector<ScriptedShot> shots;
     int width = 540;

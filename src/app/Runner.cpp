@@ -7,6 +7,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Browser.h"
 #include "engine/services/Paths.h"
+#include "engine/services/ads/LocalAdsService.h"
 #include "engine/services/sound/SoundLibrary.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/backend/sdl/GlesRenderer.h"
@@ -118,9 +119,23 @@ void draw_frame(engine::render::Renderer& renderer, engine::ui::UiSystem& ui, gl
     renderer.end_frame();
 }
 
+// The desktop's stand-in for the ads network: assets/ads/local_ads.json, with --ads-fill on top.
+std::unique_ptr<engine::ads::LocalAdsService> make_ads(const Options& o, engine::Engine& engine) {
+    std::vector<std::string> errors;
+    auto settings = engine::ads::LocalAdsSettings::load_file(engine::Paths::assets_dir() / "ads" / "local_ads.json", &errors);
+    for (const auto& e : errors) {
+        engine::Log::warning(e);
+    }
+    if (auto fill = engine::ads::FillRule::parse(o.ads_fill)) {
+        settings.set_fill_everywhere(*fill);
+    }
+    return std::make_unique<engine::ads::LocalAdsService>(engine, std::move(settings));
+}
+
 int run_headless(const Options& o) {
     engine::Engine engine;
     configure(o, engine);
+    auto ads = make_ads(o, engine);
     load_sounds(engine);
     engine::render::NullRenderer renderer;
     engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
@@ -171,6 +186,7 @@ int run_desktop(const Options& o) {
             configure(o, engine);
             engine.set_sound(std::make_unique<engine::MixerSoundService>());
             engine.set_browser(std::make_unique<engine::DesktopBrowser>());
+            auto ads = make_ads(o, engine);
             load_sounds(engine);
             engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
             ui.set_screen_size(glm::vec2(window->size()));
