@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "ads/AdmobController.h"
+#include "ads/AdsConfig.h"
 #include "core/ManagersCreator.h"
 #include "core/UpdaterController.h"
 #include "engine/app/Engine.h"
@@ -26,6 +28,9 @@ void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_com
 void BuildLoading(const engine::Scene&) {
     AddDeveloperTools();
     BuildLoadingLook();
+    // The advertising lives for the whole run; a later visit of this scene finds it and the
+    // second one made here goes away at once.
+    Ads::AdmobController::Create(Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath()));
     auto* boot = engine::GameObject::create("ManagersCreator");
     auto* creator = boot->add_component<ManagersCreator>();
     creator->musicAudioClip = "music_menu";
