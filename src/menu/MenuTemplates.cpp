@@ -81,13 +81,13 @@ void MenuTemplates::BuildScreenMenu(GameObject& root, const TextLookup& texts) {
     GameObject* panel = WidgetFactory::group(&root, "Panel");
     screen->panelScreenTransform = panel;
     auto start = WidgetFactory::button(panel, texts("button_play"), Palette::kGreen, {560, 170}, "icon_play");
-    Place(&start.button->game_object(), {0.5f, 0.0f}, {0, 360}, {560, 170});
+    Place(&start.button->game_object(), {0.5f, 0.0f}, {0, 520}, {560, 170});
     screen->_startButton = start.button;
     auto shop = WidgetFactory::button(panel, texts("button_shop"), Palette::kOrange, {300, 130}, "icon_brush");
-    Place(&shop.button->game_object(), {0.0f, 0.0f}, {200, 150}, {300, 130});
+    Place(&shop.button->game_object(), {0.5f, 0.0f}, {-180, 320}, {300, 130});
     screen->_shopButton = shop.button;
     auto garage = WidgetFactory::button(panel, texts("button_garage"), Palette::kPurple, {300, 130}, "icon_garage");
-    Place(&garage.button->game_object(), {1.0f, 0.0f}, {-200, 150}, {300, 130});
+    Place(&garage.button->game_object(), {0.5f, 0.0f}, {180, 320}, {300, 130});
     screen->_metaGarageButton = garage.button;
 }
 
