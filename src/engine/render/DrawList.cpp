@@ -1,0 +1,16 @@
+#include "engine/render/DrawList.h"
+
+namespace engine::render {
+
+void DrawList::add(const Mesh& mesh, const Material& material, const glm::mat4& model) {
+    items_.push_back({&mesh, &material, model});
+}
+
+void DrawList::add(const ParticleSystem& particles) { particles_.push_back(&particles); }
+
+void DrawList::clear() {
+    items_.clear();
+    particles_.clear();
+}
+
+} // namespace engine::render
