@@ -65,7 +65,10 @@ struct Merged {
     void Add(const PartPiece& piece) {
         Run run{piece.material, static_cast<std::uint32_t>(mesh.positions.size()),
                 static_cast<std::uint32_t>(piece.mesh.positions.size()), mesh.indices.size(), piece.mesh.indices.size()};
-        mesh.append(piece.mesh);
+        // MeshData::append drops the colours of a mesh appended to an empty one, so the first
+        // piece is copied instead.
+        if (mesh.positions.empty()) mesh = piece.mesh;
+        else mesh.append(piece.mesh);
         runs.push_back(run);
     }
 

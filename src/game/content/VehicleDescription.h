@@ -75,9 +75,9 @@ struct DirtDescription {
     std::uint32_t seed = 1;
     float streaks = 0.35f;
     float speckles = 0.25f;
-    float min_opacity = 0.6f;
+    float min_opacity = 0.45f;
     // Starting dirt of the masks varies between these (of 255), so some areas look dirtier.
-    int minimum = 190;
+    int minimum = 165;
     int maximum = 255;
 };
 
