@@ -103,7 +103,7 @@ std::string_view ClassifyFace(PrimitiveShape shape, const MeshData& chart) {
     case PrimitiveShape::RoundedBox:
         return AxisFace(n);
     case PrimitiveShape::Wedge:
-        if (n.y > 0.3f && n.z > 0.3f) return "slope";
+        if (n.y > 0.01f) return "slope";  // the only face of a wedge that faces upwards
         return AxisFace(n);
     case PrimitiveShape::Cylinder:
     case PrimitiveShape::Cone: {

@@ -31,7 +31,7 @@ std::string Number(float v) {
 std::string TypeName(const Json& j) {
     if (j.is_null()) return "null";
     if (j.is_boolean()) return "true/false";
-    if (j.is_number()) return "a number";
+    if (j.is_number()) return Number(static_cast<float>(j.get<double>()));
     if (j.is_string()) return "the text " + Quote(j.get<std::string>());
     if (j.is_array()) return "a list";
     return "an object";
@@ -610,7 +610,7 @@ std::optional<VehicleDescription> VehicleReader::Parse(std::string_view text, co
     }
     Reader r(file, issues);
     if (!root.is_object()) {
-        r.Error("(top)", "the file must hold one JSON object with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
+        issues.Error(file + ": the file must hold one JSON object with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
         return std::nullopt;
     }
     r.UnknownKeys(root, "", {"vehicle", "camera", "dirt", "surfaces", "parts", "steps"});
