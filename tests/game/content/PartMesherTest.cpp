@@ -230,3 +230,44 @@ TEST(SurfaceAtlas, MaskSideFollowsTheArea) {
         EXPECT_EQ(SurfaceAtlas::ChooseMaskSide(c.area, c.density, 64, 512), c.expected) << c.area << " m2 at " << c.density;
     }
 }
+
+// A split part is cut by the side of the vehicle each triangle faces, after placement, so a
+// round part can be washed a side per step.
+TEST(PartMesher, ASplitPartIsCutByTheSidesOfTheVehicle) {
+    for (const PrimitiveShape shape : {PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Torus}) {
+        SCOPED_TRACE(std::string(ShapeName(shape)));
+        PartDescription part = Part(shape);
+        part.split = true;
+        part.rotation = {90, 30, 0};  // names stay in the vehicle's frame whatever the turn
+        part.position = {-1.0f, 1.0f, 0.5f};
+        part.faces = {{"-x", "hull_left"}};
+        part.mirror = true;
+        const auto names = PartMesher::FaceNames(shape, true);
+        EXPECT_EQ(names.size(), 6u);
+        const std::map<std::string, glm::vec3> axis{{"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
+                                                    {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}}};
+        std::set<std::string> seen;
+        std::size_t triangles = 0;
+        for (const PartPiece& p : PartMesher::Mesh(part)) {
+            if (!p.mirrored) {
+                seen.insert(p.face);
+                triangles += p.mesh.triangle_count();
+                // Every triangle faces its side more than any other.
+                for (std::size_t t = 0; t + 2 < p.mesh.indices.size(); t += 3) {
+                    const glm::vec3 n = p.mesh.normals[p.mesh.indices[t]] + p.mesh.normals[p.mesh.indices[t + 1]] +
+                                        p.mesh.normals[p.mesh.indices[t + 2]];
+                    const glm::vec3 a = axis.at(p.face);
+                    for (const auto& [name, other] : axis) EXPECT_GE(glm::dot(n, a) + 1e-4f, glm::dot(n, other));
+                }
+                EXPECT_EQ(p.surface, p.face == "-x" ? "hull_left" : "");
+            } else if (p.face == "-x") {
+                EXPECT_EQ(p.surface, "hull_right") << "the copy of the left side is the right side";
+                EXPECT_GT(glm::dot(MeanNormal(p.mesh), glm::vec3(1, 0, 0)), 0.5f);
+            }
+        }
+        EXPECT_EQ(triangles, PartMesher::Shape(part).triangle_count()) << "no triangle lost or doubled";
+        if (shape == PrimitiveShape::Sphere) {
+            EXPECT_EQ(seen.size(), 6u);
+        }
+    }
+}
