@@ -218,7 +218,7 @@ Camera ShowcaseCamera(const Content::VehicleModel& v) {
     cam.near_plane = 0.2f;
     cam.far_plane = 120.0f;
     const glm::vec3 centre = v.Bounds.center();
-    const float radius = std::max(glm::length(v.Bounds.extents()), 1.6f);
+    const float radius = std::max(glm::length(v.Bounds.extents()), 1.25f);
     const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
     const float halfH = glm::radians(cam.fov_y_degrees) * 0.5f;
     const float halfW = std::atan(std::tan(halfH) * aspect);
