@@ -561,7 +561,20 @@ void CheckSurfaceUse(Reader& r, const VehicleDescription& d) {
 
     std::set<std::string> made;
     for (const PartDescription& p : d.parts) {
-        std::vector<std::string> names{p.surface};
+        // The part's own surface covers the faces "faces" does not name, if any is left.
+        std::vector<std::string> names;
+        if (!p.surface.empty()) {
+            bool left = false;
+            for (std::string_view face : PartMesher::FaceNames(p.shape, p.split)) {
+                left = left || std::none_of(p.faces.begin(), p.faces.end(), [&](const auto& f) { return f.first == face; });
+            }
+            if (left) {
+                names.push_back(p.surface);
+            } else {
+                r.Warning(p.field + ".surface", "every face of the part is named in 'faces', so " + Quote(p.surface) +
+                                                    " covers none of it; remove the field or a face");
+            }
+        }
         for (const auto& f : p.faces) names.push_back(f.second);
         for (const std::string& n : names) {
             if (n.empty()) continue;

@@ -130,6 +130,14 @@ TEST(VehicleReader, BadFilesGiveClearErrorsNamingTheFileAndField) {
              j["steps"][1]["second"].push_back({{"surface", "spare"}, {"threshold", 90}});
          },
          "surfaces[5]: surface 'spare' has no parts"},
+        {"surface only named by a part whose faces all go elsewhere",
+         [](Json& j) {
+             j["surfaces"].push_back("spare");
+             j["parts"][1]["surface"] = "spare";
+             j["parts"][1]["faces"] = {{"+x", ""}, {"-x", ""}, {"+y", ""}, {"-y", ""}, {"+z", "window"}, {"-z", ""}};
+             j["steps"][1]["second"].push_back({{"surface", "spare"}, {"threshold", 90}});
+         },
+         "surfaces[5]: surface 'spare' has no parts"},
         {"surface in no step", [](Json& j) { j["steps"][0].erase("extra"); },
          "surfaces[2]: surface 'wheels_right' is in no step, so it could never be washed"},
         {"surface in two steps", [](Json& j) { j["steps"][1]["second"][0]["surface"] = "wheels_left"; },
