@@ -234,7 +234,7 @@ Camera StepCamera(const Content::VehicleModel& v) {
     const Content::AimLimits limits;
     const Content::WashRig rig = Content::WashAim::RigFor(v.Framing, limits);
     Camera cam;
-    cam.fov_y_degrees = 60.0f;
+    cam.fov_y_degrees = Content::WashAim::kViewFovY;
     cam.near_plane = 0.3f;
     cam.far_plane = 120.0f;
     cam.position = rig.cameraPosition;

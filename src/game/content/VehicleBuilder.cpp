@@ -213,7 +213,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
         surface.StartDirt.min_value = static_cast<std::uint8_t>(std::min(d.dirt.minimum, d.dirt.maximum));
         surface.StartDirt.max_value = static_cast<std::uint8_t>(d.dirt.maximum);
         surface.StartDirt.frequency = 1.6f;
-        surface.StartDirt.octaves = 3;
+        surface.StartDirt.octaves = 2;
         surface.Paint->fill_uneven(surface.StartDirt);
 
         if (options.drawing) {
