@@ -82,7 +82,9 @@ std::vector<Chart> FindCharts(const MeshData& mesh) {
 int InnerTexels(float metres, float density) {
     // A chart of some length gets at least one texel; a chart of none gets none.
     if (!(metres > 1e-6f)) return 0;
-    return std::max(1, static_cast<int>(std::ceil(metres * density)));
+    float texels = std::ceil(metres * density);
+    if (!(texels < 1e7f)) texels = 1e7f;  // far more than any mask holds (and not a NaN)
+    return std::max(1, static_cast<int>(texels));
 }
 
 // Shelf packing at `density`; true when every chart fits. Sets the charts' placements.
