@@ -29,7 +29,9 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform) {
     const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // A mirroring transform flips the winding; swap two indices to keep the fronts outside.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-    if (colors.empty() && !other.colors.empty()) colors.assign(positions.size(), glm::vec4(1.0f));
+    // Colours are kept when either side has them (an empty mesh has none to lose).
+    const bool with_colors = !colors.empty() || !other.colors.empty();
+    if (with_colors && colors.size() < positions.size()) colors.resize(positions.size(), glm::vec4(1.0f));
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1.0f)));
         const glm::vec3 n = i < other.normals.size() ? other.normals[i] : glm::vec3(0, 1, 0);
@@ -37,7 +39,7 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform) {
         const float len = glm::length(tn);
         normals.push_back(len > 0.0f ? tn / len : glm::vec3(0, 1, 0));
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : glm::vec2(0.0f));
-        if (!colors.empty()) colors.push_back(i < other.colors.size() ? other.colors[i] : glm::vec4(1.0f));
+        if (with_colors) colors.push_back(i < other.colors.size() ? other.colors[i] : glm::vec4(1.0f));
     }
     for (std::size_t t = 0; t + 2 < other.indices.size(); t += 3) {
         const std::uint32_t a = other.indices[t], b = other.indices[t + 1], c = other.indices[t + 2];

@@ -253,6 +253,27 @@ TEST(Primitives, WedgeRisesToTheBack) {
 
 // [SECTION] MeshData
 
+TEST(MeshData, AppendKeepsColoursWhicheverSideHasThem) {
+    MeshData red = P::box({1, 1, 1});
+    red.set_color({1, 0, 0, 1});
+    const MeshData plain = P::box({1, 1, 1});
+
+    MeshData into_empty;
+    into_empty.append(red);
+    ASSERT_EQ(into_empty.colors.size(), into_empty.positions.size()) << "an empty mesh takes the colours";
+    EXPECT_EQ(into_empty.colors.front(), glm::vec4(1, 0, 0, 1));
+
+    MeshData mixed = plain;
+    mixed.append(red);
+    ASSERT_EQ(mixed.colors.size(), mixed.positions.size());
+    EXPECT_EQ(mixed.colors.front(), glm::vec4(1)) << "the plain part is white";
+    EXPECT_EQ(mixed.colors.back(), glm::vec4(1, 0, 0, 1));
+
+    MeshData none = plain;
+    none.append(plain);
+    EXPECT_TRUE(none.colors.empty()) << "no colours are made up";
+}
+
 TEST(MeshData, AppendMovesNormalsAndKeepsFrontsOutsideUnderAMirror) {
     const MeshData box = P::box({1, 1, 1});
     for (const glm::vec3& scale : {glm::vec3(2, 1, 1), glm::vec3(-1, 1, 1), glm::vec3(1, -3, 0.5f)}) {
