@@ -2,7 +2,8 @@
 // FollowCamera: the base of the camera rigs. It holds the object the camera follows and calls
 // FollowTarget(frame time) once a frame, in the update or the late-update phase (late by default,
 // so the camera moves after everything it may follow has moved). With autoTargetPlayer set and
-// no target given, it takes the first active object tagged "Player" when it starts.
+// no target given, it takes the first active object tagged "Player" (one carrying a component)
+// when it starts.
 //
 // The rig moves its own object; put a CameraView on the same object (or under it) to see through it.
 

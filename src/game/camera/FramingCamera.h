@@ -72,7 +72,8 @@ public:
     void FollowTarget(float deltaTime) override;
 
     // Asks for fireworks at the rig's fireworks point: the effect is placed under the point (local
-    // position and rotation zero), then the fireworks sound plays once when one is set.
+    // position and rotation zero), then the fireworks sound plays once when one is set. Without a
+    // point the effect appears at the rig and stays where it was spawned.
     void ShowFireworks(const VisualSystem::ShowEffectAction& onEffectAction);
 
     // [SECTION] state

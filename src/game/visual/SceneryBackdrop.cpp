@@ -67,6 +67,8 @@ glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
 
 glm::vec4 Shade(const glm::vec4& c, float f) { return {glm::clamp(glm::vec3(c) * f, 0.0f, 1.0f), c.a}; }
 
+const glm::vec4 kSnow = Hex(0xF6FAFF);
+
 struct Look {
     glm::vec4 color{1.0f};
     float gloss = 0.1f;
@@ -139,6 +141,9 @@ void BuildWall(GameObject& g, const SceneryProp& p) {
     Part(g, "Wall", Box({L, 3.0f, 0.4f}), Lit(c), {0, 1.5f, 0});
     Part(g, "Cap", Box({L + 0.12f, 0.16f, 0.56f}), Lit(Shade(c, 1.08f)), {0, 3.06f, 0});
     Part(g, "Band", Box({L + 0.02f, 0.5f, 0.44f}), Lit(Shade(c, 0.72f)), {0, 0.25f, 0});
+    if (p.snowCap) {
+        Part(g, "Snow", RoundedBox({L + 0.16f, 0.22f, 0.62f}, 0.1f), Lit(kSnow, 0.3f), {0, 3.2f, 0});
+    }
     // Light panels along the wall, the bay's tiled back.
     const int panels = std::max(1, static_cast<int>(L / 2.2f));
     for (int i = 0; i < panels; ++i) {
@@ -157,6 +162,9 @@ void BuildHedge(GameObject& g, const SceneryProp& p) {
         const float wobble = 0.08f * std::sin(static_cast<float>(i) * 2.3f);
         Part(g, "Bump", Sphere(0.55f), Lit(Shade(c, i % 2 ? 1.0f : 1.08f), 0.05f), {x, 1.2f + wobble, 0},
              {0, 0, 0}, {1.0f, 0.75f, 0.85f});
+        if (p.snowCap) {
+            Part(g, "Snow", Sphere(0.5f), Lit(kSnow, 0.3f), {x, 1.42f + wobble, 0}, {0, 0, 0}, {1.0f, 0.38f, 0.8f});
+        }
     }
 }
 
@@ -170,6 +178,9 @@ void BuildFence(GameObject& g, const SceneryProp& p) {
     }
     Part(g, "Rail", Box({L, 0.1f, 0.07f}), Lit(c), {0, 0.45f, 0});
     Part(g, "Rail", Box({L, 0.1f, 0.07f}), Lit(c), {0, 0.95f, 0});
+    if (p.snowCap) {
+        Part(g, "Snow", RoundedBox({L, 0.08f, 0.12f}, 0.035f), Lit(kSnow, 0.3f), {0, 1.04f, 0});
+    }
 }
 
 void BuildPillar(GameObject& g, const SceneryProp& p) {
@@ -197,12 +208,12 @@ void BuildLamp(GameObject& g, const SceneryProp& p) {
     halo.fog = false;
     Part(g, "Halo", Sphere(0.42f), halo, {0.85f, 3.95f, 0});
     Part(g, "Halo", Sphere(0.26f), halo, {0.85f, 3.97f, 0});
-    Look pool{glm::vec4(1.0f, 0.74f, 0.38f, 0.13f)};
+    Look pool{glm::vec4(1.0f, 0.74f, 0.38f, 0.085f)};
     pool.unlit = true;
     pool.blend = BlendMode::Additive;
-    Part(g, "LightPool", Cylinder(2.6f, 0.01f), pool, {0.85f, 0.03f, 0});
-    Part(g, "LightPool", Cylinder(1.7f, 0.01f), pool, {0.85f, 0.035f, 0});
-    Part(g, "LightPool", Cylinder(0.9f, 0.01f), pool, {0.85f, 0.04f, 0});
+    for (int i = 0; i < 6; ++i) {
+        Part(g, "LightPool", Cylinder(2.8f - 0.42f * i, 0.01f), pool, {0.85f, 0.03f + 0.004f * i, 0});
+    }
 }
 
 void BuildCone(GameObject& g, const SceneryProp& p) {
@@ -257,6 +268,12 @@ void BuildPine(GameObject& g, const SceneryProp& p) {
     const float y[3] = {1.45f, 2.35f, 3.15f};
     for (int i = 0; i < 3; ++i) {
         Part(g, "Needles", Cone(radius[i], height[i]), Lit(Shade(needles, 1.0f + 0.08f * i), 0.05f), {0, y[i], 0});
+        if (p.snowCap) {
+            // The top of each tier white: a smaller cone of the same slope over it.
+            const float share = 0.42f;
+            Part(g, "Snow", Cone(radius[i] * share + 0.03f, height[i] * share + 0.02f), Lit(kSnow, 0.3f),
+                 {0, y[i] + height[i] * (1.0f - share) / 2.0f + 0.01f, 0});
+        }
     }
 }
 

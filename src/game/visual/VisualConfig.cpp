@@ -168,6 +168,10 @@ SceneryProp ReadProp(const json& v, const std::string& field) {
         if (p.length <= 0.0f) Fail(field + ".length", "must be above 0");
     }
     if (const json* c = Optional(v, "color")) p.color = ReadColor(*c, field + ".color");
+    if (const json* s = Optional(v, "snowCap")) {
+        if (!s->is_boolean()) Fail(field + ".snowCap", "expected true or false");
+        p.snowCap = s->get<bool>();
+    }
     return p;
 }
 

@@ -14,7 +14,7 @@
 //       "ground": { "color": "#C9D3DC", "jointColor": "#9AA6B1", "tileSize": 2.5,
 //                   "stripeColor": "#FFC83D", "gloss": 0.15, "size": 60 },   optional
 //       "props": [ { "kind": "palm", "position": [6, 0, 7], "rotation": 30, "scale": 1.1,
-//                    "color": "#4CAF50", "length": 8 } ] } ] }
+//                    "color": "#4CAF50", "length": 8, "snowCap": false } ] } ] }
 //
 // Colours are "#RRGGBB" or "#RRGGBBAA"; positions are world units with the turntable at the
 // origin; "rotation" is degrees about the vertical axis; "length" is the run of a wall, hedge or
@@ -61,6 +61,7 @@ struct SceneryProp {
     float scale = 1.0f;
     float length = 6.0f;   // walls, hedges and fences
     std::optional<glm::vec4> color; // the prop's own colour instead of its usual one
+    bool snowCap = false;           // snow on top (trees, hedges, walls, fences, lamps)
 };
 
 // The floor of the bay: square tiles with joints, a yellow frame around the washing place.
