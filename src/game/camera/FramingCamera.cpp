@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/render/scene/SceneComponents.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -32,6 +33,10 @@ void FramingCamera::awake() {
 glm::vec3 FramingCamera::TargetPosition() const {
     engine::Transform* target = Target();
     return target ? target->position() : glm::vec3(0.0f);
+}
+
+engine::render::CameraView* FramingCamera::View() const {
+    return game_object().get_component_in_children<engine::render::CameraView>(true);
 }
 
 bool FramingCamera::IsMoving() const {

@@ -37,6 +37,10 @@
 #include <functional>
 #include <string>
 
+namespace engine::render {
+class CameraView;
+}
+
 namespace Common::BaseLogic::Game::CameraSystem {
 
 // The tween ids of the framings; StopMoveTweens kills all six.
@@ -75,6 +79,9 @@ public:
     // position and rotation zero), then the fireworks sound plays once when one is set. Without a
     // point the effect appears at the rig and stays where it was spawned.
     void ShowFireworks(const VisualSystem::ShowEffectAction& onEffectAction);
+
+    // The engine camera this rig moves: a CameraView on its object or below it; nullptr when none.
+    [[nodiscard]] engine::render::CameraView* View() const;
 
     // [SECTION] state
     [[nodiscard]] const glm::vec3& CurOffset() const { return _curOffset; }

@@ -61,7 +61,7 @@ struct SceneryProp {
     float scale = 1.0f;
     float length = 6.0f;   // walls, hedges and fences
     std::optional<glm::vec4> color; // the prop's own colour instead of its usual one
-    bool snowCap = false;           // snow on top (trees, hedges, walls, fences, lamps)
+    bool snowCap = false;           // snow on top (pines, hedges, walls and fences)
 };
 
 // The floor of the bay: square tiles with joints, a yellow frame around the washing place.

@@ -318,6 +318,18 @@ TEST_F(MainRig, TheFrameLoopFollowsAMovingTargetInTheGameFraming) {
     EXPECT_TRUE(Near(Position(), Target() + rig->_gameOffset, 1e-3f));
 }
 
+TEST_F(MainRig, TheRigMovesTheCameraViewOnItsObject) {
+    EXPECT_EQ(rig->View(), nullptr);
+    auto* view = rig->game_object().add_component<engine::render::CameraView>();
+    EXPECT_EQ(rig->View(), view);
+    bool arrived = false;
+    rig->ToWinPosition([&] { arrived = true; });
+    ASSERT_TRUE(step_until([&] { return arrived; }, 600));
+    const engine::render::Camera& seen = view->placed(720, 1280);
+    EXPECT_TRUE(Near(seen.position, Target() + rig->_winOffset, 1e-4f));
+    EXPECT_LT(RotationGap(seen.rotation, engine::quat_from_euler(rig->_winRotation)), 1e-6f);
+}
+
 TEST_F(MainRig, ActivateRotateLocksAndRotateSetsTheLocalRotation) {
     rig->ActivateRotate(false);
     EXPECT_FALSE(rig->IsLock());

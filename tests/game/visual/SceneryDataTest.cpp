@@ -20,7 +20,7 @@ const char* kGood = R"({
   "light": { "direction": [0, -2, 0], "color": "#FFFFFF", "intensity": 0.7 },
   "ambient": "#404040", "groundAmbient": "#202020",
   "ground": { "color": "#C0C0C0", "tileSize": 2, "size": 40 },
-  "props": [ { "kind": "lamp", "position": [1, 0, 2], "rotation": 90, "scale": 1.5 },
+  "props": [ { "kind": "lamp", "position": [1, 0, 2], "rotation": 90, "scale": 1.5, "snowCap": true },
              { "kind": "wall", "position": [0, 0, 9], "length": 12, "color": "#FF0000" } ]
 })";
 
@@ -71,6 +71,8 @@ TEST(SceneryData, AGoodSceneryReadsEveryField) {
     EXPECT_FLOAT_EQ(d.props[0].rotation, 90.0f);
     EXPECT_FLOAT_EQ(d.props[0].scale, 1.5f);
     EXPECT_FALSE(d.props[0].color);
+    EXPECT_TRUE(d.props[0].snowCap);
+    EXPECT_FALSE(d.props[1].snowCap);
     EXPECT_EQ(d.props[1].kind, PropKind::Wall);
     EXPECT_FLOAT_EQ(d.props[1].length, 12.0f);
     ASSERT_TRUE(d.props[1].color);
@@ -127,6 +129,8 @@ TEST(SceneryData, ABrokenPropIsReportedAndLeftOutAndTheSceneryKept) {
         {"bad colour", {{"kind", "cone"}, {"position", {0, 0, 0}}, {"color", "red"}}, "sceneries[0].props[1].color"},
         {"zero scale", {{"kind", "cone"}, {"position", {0, 0, 0}}, {"scale", 0}}, "sceneries[0].props[1].scale: must be above 0"},
         {"negative length", {{"kind", "wall"}, {"position", {0, 0, 0}}, {"length", -3}}, "sceneries[0].props[1].length"},
+        {"snow as text", {{"kind", "pine"}, {"position", {0, 0, 0}}, {"snowCap", "yes"}},
+         "sceneries[0].props[1].snowCap: expected true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
