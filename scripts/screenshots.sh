@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Plays the game's first minutes under a virtual display with scripted taps and writes the
+# screenshots in docs/ (policy window, loading splash, loading bar, menu, settings, an
+# advertisement). Needs the build (scripts/build.sh) and Xvfb (scripts/deps.sh installs it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-docs}"
+mkdir -p "$out"
+display=":$((90 + RANDOM % 9))"
+Xvfb "$display" -screen 0 1080x1920x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+data="$(mktemp -d)"
+run() { DISPLAY="$display" ./build/carwash --data-dir "$data" "$@" 2>&1 | grep -E "Took screenshot|Screenshot failed" || true; }
+
+# A first start: the policy window, OK, the loading splash, the loading bar, the menu, settings.
+run --language EN --ads-fill never \
+    --screenshot "$out/policy.png@50" --tap 270,658@60 \
+    --screenshot "$out/loading.png@62" --screenshot "$out/loading_bar.png@110" \
+    --screenshot "$out/menu.png@300" --tap 460,82@310 --screenshot "$out/settings.png@350"
+# A later start: the start-up advertisement over the loading bar.
+run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
+rm -rf "$data"
