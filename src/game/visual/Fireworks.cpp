@@ -56,21 +56,23 @@ engine::render::ParticleEmitterSettings ShellSettings(const ShellLook& look) {
 void FireworksShow::on_enable() {
     elapsed_ = 0.0f;
     burst_ = 0;
+    renderers_.clear();
     for (auto* p : game_object().get_components_in_children<engine::render::ParticleRenderer>(true)) {
         p->system.clear();
         p->system.emitting = false;
+        renderers_.emplace_back(p);
     }
 }
 
 void FireworksShow::update() {
     elapsed_ += engine::Engine::current().time().delta_time();
-    auto renderers = game_object().get_components_in_children<engine::render::ParticleRenderer>(true);
-    while (burst_ < static_cast<int>(shells.size()) && burst_ < static_cast<int>(renderers.size()) &&
+    while (burst_ < static_cast<int>(shells.size()) && burst_ < static_cast<int>(renderers_.size()) &&
            shells[static_cast<std::size_t>(burst_)].delay <= elapsed_) {
-        engine::render::ParticleRenderer* shell = renderers[static_cast<std::size_t>(burst_)];
-        // The burst starts where the shell stands now (the effect may have been moved since).
-        shell->system.position = shell->transform().position();
-        shell->system.burst(shells[static_cast<std::size_t>(burst_)].sparks);
+        if (engine::render::ParticleRenderer* shell = renderers_[static_cast<std::size_t>(burst_)].get()) {
+            // The burst starts where the shell stands now (the effect may have been moved since).
+            shell->system.position = shell->transform().position();
+            shell->system.burst(shells[static_cast<std::size_t>(burst_)].sparks);
+        }
         ++burst_;
     }
 }

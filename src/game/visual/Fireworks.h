@@ -5,7 +5,9 @@
 // adds the template "Effects/Fireworks" (an EffectObject with the show) and returns it.
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/object/Template.h"
+#include "engine/render/scene/SceneComponents.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -30,6 +32,7 @@ protected:
     void update() override;
 
 private:
+    std::vector<engine::Ref<engine::render::ParticleRenderer>> renderers_; // the shells, taken when enabled
     float elapsed_ = 0.0f;
     int burst_ = 0;
 };
