@@ -15,10 +15,13 @@ data="$(mktemp -d)"
 run() { DISPLAY="$display" ./build/carwash --data-dir "$data" "$@" 2>&1 | grep -E "Took screenshot|Screenshot failed" || true; }
 
 # A first start: the policy window, OK, the loading splash, the loading bar, the menu, settings.
-run --language EN --ads-fill never \
+run --language EN --ads-fill always \
     --screenshot "$out/policy.png@50" --tap 270,658@60 \
     --screenshot "$out/loading.png@62" --screenshot "$out/loading_bar.png@110" \
     --screenshot "$out/menu.png@300" --tap 460,82@310 --screenshot "$out/settings.png@350"
 # A later start: the start-up advertisement over the loading bar.
 run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
+# A rewarded video from the development test panel, over the menu of a first start.
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
 rm -rf "$data"

@@ -65,6 +65,8 @@ ParseResult parse(const std::vector<std::string>& args) {
             auto* v = value("a language code such as EN or RU");
             if (!v) return r;
             o.language = *v;
+        } else if (a == "--ads-panel") {
+            o.ads_panel = true;
         } else if (a == "--tap") {
             auto* v = value("X,Y@FRAME");
             if (!v) return r;
@@ -135,6 +137,7 @@ std::string usage(const std::string& program) {
            "  --data-dir DIR      keep the save and settings in DIR instead of the user's data folder\n"
            "  --assets-dir DIR    read the game's assets from DIR\n"
            "  --language XX       play in this language (EN, RU, CN, JP, DE, PT) instead of the system's\n"
+           "  --ads-panel         show the advertisement test panel (development builds)\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"
            "  --analytics-status S  make the analytics check answer S (default Available)\n"

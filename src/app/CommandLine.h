@@ -36,6 +36,8 @@ struct Options {
     std::optional<unsigned> seed;
     // Fill of the local ads service ("always", "never" or "fail:N"); empty keeps the settings file's.
     std::string ads_fill;
+    // Development builds: a small panel of buttons that shows each kind of advertisement.
+    bool ads_panel = false;
     std::vector<ScriptedTap> taps;
     std::vector<ScriptedShot> shots;
     int width = 540;

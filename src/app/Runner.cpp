@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "ads/TestAdmobController.h"
 #include "core/utilities/Random.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -203,6 +204,9 @@ int run_desktop(const Options& o) {
             });
             if (!engine.scenes().load_first(Scenes::FirstScene())) {
                 code = 1;
+            }
+            if (o.ads_panel) {
+                Ads::TestAdmobController::BuildPanel();
             }
             long long frames = o.frames;
             if (frames == 0 && !o.shots.empty()) {
