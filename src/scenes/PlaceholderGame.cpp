@@ -16,15 +16,5 @@ void PlaceholderGame::StartGame() {
     }
 }
 
-namespace {
-engine::Routine LoadCurrentGame() {
-    co_await engine::next_frame();
-    auto& gm = GameManager::Instance();
-    gm.RestoreMenu();
-    engine::Engine::current().scenes().load_scene_async(SceneForGameType(gm.CurrentTypeGame()));
-}
-} // namespace
-
-void PlaceholderLoading::start() { engine::start_routine(this, LoadCurrentGame()); }
 
 } // namespace Common::BaseLogic::Scenes

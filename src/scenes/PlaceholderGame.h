@@ -23,11 +23,5 @@ private:
     bool _started = false;
 };
 
-// The stand-in loading screen of the "loading" scene: one frame after it starts it restores the
-// menu state and loads the scene of the current game type.
-class PlaceholderLoading : public engine::Component {
-protected:
-    void start() override;
-};
 
 } // namespace Common::BaseLogic::Scenes

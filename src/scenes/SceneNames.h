@@ -1,7 +1,6 @@
 #pragma once
-// The scenes of the build, in build order.
-
-#include "core/GameTypes.h"
+// The scenes of the build, in build order. Which scene a game type loads is the loading
+// screen's table (ui/loading/ScreenLoadingScene).
 
 namespace Common::BaseLogic::Scenes {
 
@@ -11,14 +10,5 @@ inline constexpr const char* kGameMetaGarage = "game_meta_garage";
 inline constexpr const char* kGameMetaCar = "game_meta_car";
 inline constexpr const char* kGameMetaRace = "game_meta_race";
 
-inline const char* SceneForGameType(TypeGameEnum type) {
-    switch (type) {
-    case TypeGameEnum::MetaGarage: return kGameMetaGarage;
-    case TypeGameEnum::MetaCar: return kGameMetaCar;
-    case TypeGameEnum::MetaRace: return kGameMetaRace;
-    case TypeGameEnum::Default: break;
-    }
-    return kGameUniversal;
-}
 
 } // namespace Common::BaseLogic::Scenes

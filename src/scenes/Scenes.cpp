@@ -5,6 +5,9 @@
 #include "engine/app/Engine.h"
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
+#include "scenes/SceneLooks.h"
+#include "scenes/ScreenTemplates.h"
+#include "ui/loading/ScreenLoadingScene.h"
 #include "scenes/SceneNames.h"
 #include "tools/TakeScreenshot.h"
 
@@ -17,12 +20,13 @@ void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_com
 
 void BuildLoading(const engine::Scene&) {
     AddDeveloperTools();
+    BuildLoadingLook();
     auto* boot = engine::GameObject::create("ManagersCreator");
     auto* creator = boot->add_component<ManagersCreator>();
     creator->musicAudioClip = "music_menu";
     creator->musicValue = 0.6f;
     creator->defaultProfile = "DefaultProfile";
-    engine::GameObject::create("LoadingScreen")->add_component<PlaceholderLoading>();
+    engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
 void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
@@ -35,6 +39,7 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 } // namespace
 
 void RegisterAll(engine::Engine& engine) {
+    RegisterScreenTemplates(engine);
     auto& scenes = engine.scenes();
     scenes.register_scene(kLoading, BuildLoading);
     scenes.register_scene(kGameUniversal, [](const engine::Scene&) { BuildPlaceholderGame(kGameUniversal, false); });

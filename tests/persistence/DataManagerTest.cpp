@@ -190,6 +190,8 @@ TEST_F(DataManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsFromTheDefault)
         {"Base64 of a JSON array", "WzEsMiwzXQ=="},
         {"Base64 of a JSON number", "NDI="},
         {"binary junk", std::string("\x00\xff\x10\x80", 4)},
+        {"Base64 cut short", SaveSerializer::Encode(GameData{}).substr(0, 37)},
+        {"a write cut in the middle", SaveSerializer::Encode(GameData{}).substr(0, SaveSerializer::Encode(GameData{}).size() / 2)},
     };
     int kept = 0;
     for (const auto& c : cases) {

@@ -97,6 +97,12 @@ bool Canvas::is_root() const {
 
 const std::vector<Canvas*>& Canvas::all() { return registry(); }
 
+Canvas::~Canvas() {
+    // Normally gone from the list at on_disable already; this covers a canvas torn down without.
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
 void Canvas::on_enable() {
     UiBehaviour::on_enable();
     sequence_ = next_sequence++;
@@ -119,16 +125,20 @@ void Canvas::on_disable() {
 
 bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
     if (!built_ || built_epoch_ != structure_epoch() || built_revision_ != revision() || size != size_ ||
-        scale != scale_) {
+        scale != scale_ || pixel_ratio_ != built_pixel_ratio_) {
         return true;
     }
     for (const NodeState& n : nodes_) {
         const GameObject* go = n.object.get();
-        if (!go || go->transform().version() != n.version || go->active_in_hierarchy() != n.active) return true;
+        if (!go && n.dying) continue; // it went as it was told to, and is out of the drawing already
+        if (!go || go->transform().version() != n.version || go->active_in_hierarchy() != n.active ||
+            go->destroy_requested() != n.dying) {
+            return true;
+        }
     }
     for (const WatchState& w : watch_) {
         const UiBehaviour* c = w.component.get();
-        if (!c || c->revision() != w.revision) return true;
+        if (!c || c->revision() != w.revision || c->destroy_requested()) return true;
     }
     return false;
 }
@@ -136,9 +146,11 @@ bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
 bool Canvas::update_layout(glm::vec2 screen_size, UiSystem* system) {
     const float scale = scale_for(screen_size);
     const glm::vec2 size = screen_size / scale;
+    pixel_ratio_ = system ? system->pixel_ratio() : 1.0f;
     if (!needs_rebuild(size, scale)) return false;
     scale_ = scale;
     size_ = size;
+    built_pixel_ratio_ = pixel_ratio_;
     rebuild(system);
     return true;
 }
@@ -153,7 +165,7 @@ void Canvas::rebuild(UiSystem* system) {
     draw_.clear();
     hits_.clear();
     clips_.clear();
-    walk(transform(), Affine2{}, Rect{{0, 0}, size_}, Group{}, -1, true);
+    walk(transform(), Affine2{}, Affine2{}, Rect{{0, 0}, size_}, Group{}, -1, true);
     built_ = true;
     ++rebuilds_;
 
@@ -161,7 +173,10 @@ void Canvas::rebuild(UiSystem* system) {
     render::SpriteAtlas* atlas = system ? &system->atlas() : nullptr;
     if (!atlas) return;
     batch_.set_white(&atlas->texture(), atlas->white_uv());
-    UiPainter painter(batch_, size_.y, scale_, atlas, system->fonts().loaded() ? &system->fonts() : nullptr);
+    // Text is set, and fills are cut, in the drawable's own pixels (more than the window's on a
+    // high-density screen).
+    UiPainter painter(batch_, size_.y, scale_ * system->pixel_ratio(), atlas,
+                      system->fonts().loaded() ? &system->fonts() : nullptr);
     int current_clip = -1;
     for (const DrawItem& item : draw_) {
         if (item.clip != current_clip) {
@@ -178,23 +193,24 @@ void Canvas::rebuild(UiSystem* system) {
     if (current_clip >= 0) batch_.pop_clip();
 }
 
-void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& parent_rect, Group group, int clip,
-                  bool root) {
+void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
+                  Group group, int clip, bool root) {
     GameObject& go = t.game_object();
-    if (!go.active_in_hierarchy()) {
+    if (!go.active_in_hierarchy() || go.destroy_requested()) {
         // Watched so that activating it is seen; nothing under it is drawn.
-        nodes_.push_back({Ref<GameObject>(&go), t.version(), false});
+        nodes_.push_back({Ref<GameObject>(&go), t.version(), go.active_in_hierarchy(), go.destroy_requested()});
         return;
     }
     auto* rt = dynamic_cast<RectTransform*>(&t);
     Rect rect;
     Affine2 placement;
+    Affine2 drawn;
     if (root) {
         // The root covers the whole canvas whatever its own settings say.
         const glm::vec2 pivot = rt ? rt->pivot() : glm::vec2(0.5f);
         const glm::vec2 at = size_ * pivot;
         rect = {-at, size_ - at};
-        placement = Affine2::translation(at);
+        placement = drawn = Affine2::translation(at);
         if (rt) {
             rt->set_anchors(glm::vec2(0.5f), glm::vec2(0.5f));
             rt->set_size_delta(size_);
@@ -218,44 +234,49 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Rect& par
             pos = glm::vec2(t.local_position());
             rect = parent_rect;
         }
-        placement = parent_placement * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
+        placement = parent_placement * Affine2::make(pos, degrees, glm::vec2(s.x, s.y));
+        drawn = visual == 1.0f ? parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y))
+                               : parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
     }
-    if (rt) rt->apply_layout(rect, placement, this, scale_);
-    nodes_.push_back({Ref<GameObject>(&go), t.version(), true});
+    if (rt) rt->apply_layout(rect, placement, drawn, this, scale_);
+    nodes_.push_back({Ref<GameObject>(&go), t.version(), true, false});
 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
-    bool has_graphics = false;
+    const std::size_t first_graphic = scratch_.size();
     for (const auto& c : go.components()) {
         if (c->destroy_requested()) continue;
         auto* ub = dynamic_cast<UiBehaviour*>(c.get());
         if (!ub || !ub->is_active_and_enabled()) continue;
         watch_.push_back({Ref<UiBehaviour>(ub), ub->revision()});
-        if (auto* g = dynamic_cast<CanvasGroup*>(ub)) {
+        switch (ub->kind()) {
+        case UiBehaviour::Kind::Group: {
+            const auto* g = static_cast<const CanvasGroup*>(ub);
             if (g->ignore_parent_groups()) group = Group{};
             group.alpha *= g->alpha();
             group.interactable = group.interactable && g->interactable();
             group.blocks = group.blocks && g->blocks_raycasts();
-        } else if (dynamic_cast<RectMask*>(ub)) {
-            Rect r = placement.bounds(rect);
+            break;
+        }
+        case UiBehaviour::Kind::Mask: {
+            Rect r = drawn.bounds(rect);
             if (clip >= 0) r = r.intersected(clips_[static_cast<std::size_t>(clip)]);
             clips_.push_back(r);
             clip = static_cast<int>(clips_.size() - 1);
-        } else if (auto* s = dynamic_cast<Selectable*>(ub)) {
-            s->set_group_interactable(group.interactable);
-        } else if (dynamic_cast<Graphic*>(ub)) {
-            has_graphics = true;
+            break;
+        }
+        case UiBehaviour::Kind::Selectable: static_cast<Selectable*>(ub)->set_group_interactable(group.interactable); break;
+        case UiBehaviour::Kind::Graphic: scratch_.push_back(static_cast<Graphic*>(ub)); break;
+        case UiBehaviour::Kind::Other: break;
         }
     }
-    if (has_graphics) {
-        for (const auto& c : go.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || c->destroy_requested() || !g->is_active_and_enabled()) continue;
-            draw_.push_back({g, placement, rect, group.alpha, clip});
-            if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
-        }
+    for (std::size_t i = first_graphic; i < scratch_.size(); ++i) {
+        Graphic* g = scratch_[i];
+        draw_.push_back({g, drawn, rect, group.alpha, clip});
+        if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
     }
+    scratch_.resize(first_graphic);
     for (Transform* child : t.children()) {
-        walk(*child, placement, rect, group, clip, false);
+        walk(*child, placement, drawn, rect, group, clip, false);
     }
 }
 

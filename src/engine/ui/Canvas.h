@@ -41,6 +41,8 @@ class UiSystem;
 class Canvas : public UiBehaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ~Canvas() override;
     enum class MatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     // [SECTION] settings
@@ -107,6 +109,7 @@ private:
         Ref<GameObject> object;
         std::uint64_t version = 0;
         bool active = false;
+        bool dying = false; // destroy() asked for; gone from the drawing at once
     };
     struct WatchState {
         Ref<UiBehaviour> component;
@@ -128,7 +131,10 @@ private:
 
     [[nodiscard]] bool needs_rebuild(glm::vec2 size, float scale) const;
     void rebuild(UiSystem* system);
-    void walk(Transform& t, const Affine2& parent_placement, const Rect& parent_rect, Group group, int clip, bool root);
+    // `placement` is where the layout puts the parent (hits and queries use it); `drawn` adds the
+    // visual scales of press feedback, which only the drawing follows.
+    void walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
+              Group group, int clip, bool root);
 
     int sort_order_ = 0;
     ScaleMode scale_mode_ = ScaleMode::ScaleWithScreenSize;
@@ -138,6 +144,8 @@ private:
     float scale_factor_ = 1.0f;
 
     float scale_ = 0.0f;
+    float pixel_ratio_ = 1.0f;
+    float built_pixel_ratio_ = 1.0f;
     glm::vec2 size_{0.0f};
     bool built_ = false;
     std::uint64_t built_epoch_ = 0;
@@ -150,6 +158,7 @@ private:
     std::vector<DrawItem> draw_;
     std::vector<HitItem> hits_;
     std::vector<Rect> clips_; // canvas units
+    std::vector<Graphic*> scratch_; // graphics of the elements being walked
     render::QuadBatch batch_;
 };
 

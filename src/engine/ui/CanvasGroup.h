@@ -14,6 +14,8 @@ namespace engine::ui {
 
 class CanvasGroup : public UiBehaviour {
 public:
+    CanvasGroup() : UiBehaviour(Kind::Group) {}
+
     [[nodiscard]] float alpha() const { return alpha_; }
     void set_alpha(float alpha);
     [[nodiscard]] bool interactable() const { return interactable_; }

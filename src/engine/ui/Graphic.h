@@ -18,6 +18,8 @@ class UiPainter;
 
 class Graphic : public UiBehaviour {
 public:
+    Graphic() : UiBehaviour(Kind::Graphic) {}
+
     [[nodiscard]] const glm::vec4& color() const { return color_; }
     void set_color(const glm::vec4& color);
     // Only the opacity of the colour.

@@ -8,6 +8,9 @@
 
 namespace engine::ui {
 
-class RectMask : public UiBehaviour {};
+class RectMask : public UiBehaviour {
+public:
+    RectMask() : UiBehaviour(Kind::Mask) {}
+};
 
 } // namespace engine::ui

@@ -5,9 +5,10 @@
 
 namespace engine::ui {
 
-RectTransform::RectTransform(GameObject& owner) : Transform(owner) { UiBehaviour::mark_structure_changed(); }
+RectTransform::RectTransform(GameObject& owner) : Transform(owner) {}
 
-RectTransform::~RectTransform() { UiBehaviour::mark_structure_changed(); }
+// A destroyed element is seen by its canvas through the dead reference it keeps to the object.
+RectTransform::~RectTransform() = default;
 
 void RectTransform::changed() { mark_dirty(); }
 
@@ -108,9 +109,11 @@ glm::vec2 RectTransform::screen_to_local(glm::vec2 screen) const {
 
 glm::vec2 RectTransform::screen_position() const { return placement_.origin * canvas_scale_; }
 
-void RectTransform::apply_layout(const Rect& local_rect, const Affine2& placement, Canvas* canvas, float canvas_scale) {
+void RectTransform::apply_layout(const Rect& local_rect, const Affine2& placement, const Affine2& drawn, Canvas* canvas,
+                                 float canvas_scale) {
     rect_ = local_rect;
     placement_ = placement;
+    drawn_ = drawn;
     if (canvas_.get() != canvas) {
         canvas_ = Ref<Canvas>(canvas);
     }

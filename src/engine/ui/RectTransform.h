@@ -67,8 +67,12 @@ public:
     // [SECTION] results of the layout pass
     // The rect in the element's own space (the pivot at the origin).
     [[nodiscard]] const Rect& rect() const { return rect_; }
-    // Element space -> canvas space, visual scale included.
+    // Element space -> canvas space as laid out; pointer hits and these queries use it. The
+    // visual scale (press feedback) is left out, so a button shrinking under a finger still
+    // takes the release at its edge.
     [[nodiscard]] const Affine2& canvas_placement() const { return placement_; }
+    // The same with the visual scales of this element and those above it: where it is drawn.
+    [[nodiscard]] const Affine2& drawn_placement() const { return drawn_; }
     // Bounding rect in canvas units, and in screen pixels (origin bottom-left).
     [[nodiscard]] Rect canvas_rect() const { return placement_.bounds(rect_); }
     [[nodiscard]] Rect screen_rect() const;
@@ -81,7 +85,8 @@ public:
     [[nodiscard]] glm::vec2 screen_position() const;
 
     // Called by the canvas's layout pass.
-    void apply_layout(const Rect& local_rect, const Affine2& placement, Canvas* canvas, float canvas_scale);
+    void apply_layout(const Rect& local_rect, const Affine2& placement, const Affine2& drawn, Canvas* canvas,
+                      float canvas_scale);
     // The pivot's place in the parent's space for the parent rect given; adopts a direct write of
     // the base local position first (see the class comment).
     glm::vec2 resolve_in_parent(const Rect& parent_rect);
@@ -101,6 +106,7 @@ private:
 
     Rect rect_{};
     Affine2 placement_{};
+    Affine2 drawn_{};
     Ref<Canvas> canvas_;
     float canvas_scale_ = 1.0f;
     glm::vec2 synced_local_{0.0f};

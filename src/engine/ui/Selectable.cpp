@@ -63,6 +63,8 @@ void Selectable::on_pointer_down(const PointerEventData& e) {
     if (!is_interactable()) return;
     press_pointer_ = e.pointer_id;
     press_pointer_set_ = true;
+    // A press shows at once (a finger wants to see it land); the way back eases.
+    snap_visuals();
 }
 
 void Selectable::on_pointer_up(const PointerEventData& e) {

@@ -2,8 +2,9 @@
 // Selectable: base of the controls a finger works (Button, Toggle, Slider). It follows the
 // pointers over it and pressing it, and shows its state on a target graphic (by default the
 // graphic on its own object) with a colour tint (normal, highlighted under the mouse, pressed,
-// disabled) and a small press scale of its own element. Colours and scale ease over
-// fade_duration seconds of real time, so they work while the game's time is stopped.
+// disabled) and a small press scale of its own element. A press shows at once; other changes
+// ease (most of the way in fade_duration seconds of real time, so they work while the game's
+// time is stopped).
 //
 // A control is interactable when its own flag is set and every canvas group above it is
 // interactable; a control that is not still catches the pointers over it (so they do not fall
@@ -26,6 +27,8 @@ class Selectable : public UiBehaviour,
                    public PointerDownHandler,
                    public PointerUpHandler {
 public:
+    Selectable() : UiBehaviour(Kind::Selectable) {}
+
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
     struct Colors {

@@ -40,7 +40,7 @@ void Toast::show(std::string_view message, float seconds) { instance().show_mess
 
 void Toast::build() {
     GameObject* panel = create_ui_object("ToastPanel", &game_object());
-    rect_of(panel)->place({0.5f, 0.2f}, {0.5f, 0.5f}, {0, 0}, {600, 110});
+    rect_of(panel)->place({0.5f, 0.31f}, {0.5f, 0.5f}, {0, 0}, {600, 110});
     auto* bg = panel->add_component<Image>();
     bg->set_sprite("pill");
     bg->set_type(Image::Type::Sliced);

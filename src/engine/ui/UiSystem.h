@@ -71,6 +71,10 @@ public:
     // The window's size in the pixels the Input reports (1080 x 1920 until told).
     void set_screen_size(glm::vec2 pixels);
     [[nodiscard]] glm::vec2 screen_size() const { return screen_size_; }
+    // Drawable pixels a window pixel (2 on a high-density screen whose window is measured in
+    // points); texts are rendered at the drawable's size. 1 until told.
+    void set_pixel_ratio(float ratio) { pixel_ratio_ = ratio > 0.0f ? ratio : 1.0f; }
+    [[nodiscard]] float pixel_ratio() const { return pixel_ratio_; }
 
     // [SECTION] frame work (the system's hook runs both; public for tools that drive it by hand)
     void process_input(const Input& input);
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<render::FontLibrary> own_fonts_;
     render::FontLibrary* fonts_ = nullptr;
     glm::vec2 screen_size_{1080.0f, 1920.0f};
+    float pixel_ratio_ = 1.0f;
     std::map<int, PointerState> pointers_;
     Ref<GameObject> mouse_hover_;
     std::vector<Ref<Canvas>> order_;
