@@ -351,11 +351,10 @@ int Report(const Content::VehicleCatalogue& catalogue, const std::vector<TypeLev
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) return 2;
-    if (opt.assets.empty()) {
-        char* base = SDL_GetBasePath();
-        opt.assets = std::string(base ? base : "./") + "assets";
-        SDL_free(base);
-    }
+    char* base = SDL_GetBasePath();
+    const std::string besideExecutable = std::string(base ? base : "./") + "assets";
+    SDL_free(base);
+    if (opt.assets.empty()) opt.assets = besideExecutable;
     Content::ContentIssues issues;
     const auto catalogue = Content::VehicleCatalogue::Load(opt.assets, issues);
     if (!catalogue) return 1;
@@ -409,7 +408,8 @@ int main(int argc, char** argv) {
             Bay bay;
             auto label = std::make_unique<Label>();
             UiSprites::build(label->atlas);
-            label->ok = label->fonts.load_default_fonts(opt.assets);
+            // The fonts are copied next to the executable; a source assets folder has none.
+            label->ok = label->fonts.load_default_fonts(opt.assets) || label->fonts.load_default_fonts(besideExecutable);
             std::vector<Shot> shots;
             for (TypeLevelObjectEnum type : types) {
                 Content::ContentIssues vehicleIssues;

@@ -103,7 +103,7 @@ std::string_view ClassifyFace(PrimitiveShape shape, const MeshData& chart) {
     case PrimitiveShape::RoundedBox:
         return AxisFace(n);
     case PrimitiveShape::Wedge:
-        if (n.y > 0.3f && n.z > 0.3f) return "slope";
+        if (n.y > 0.01f) return "slope";  // the only face of a wedge that faces upwards
         return AxisFace(n);
     case PrimitiveShape::Cylinder:
     case PrimitiveShape::Cone: {
@@ -143,7 +143,8 @@ std::string ReplaceWord(const std::string& text, std::string_view from, std::str
 
 } // namespace
 
-std::span<const std::string_view> PartMesher::FaceNames(PrimitiveShape shape) {
+std::span<const std::string_view> PartMesher::FaceNames(PrimitiveShape shape, bool split) {
+    if (split) return kBoxFaces;
     switch (shape) {
     case PrimitiveShape::Box:
     case PrimitiveShape::RoundedBox:
@@ -191,14 +192,39 @@ std::vector<PartPiece> PartMesher::Mesh(const PartDescription& part) {
         engine::render::trs(part.position, engine::render::euler_degrees(part.rotation), part.scale);
     const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
 
+    // Faces: (name, mesh in vehicle space). A split part is cut by the side each triangle faces
+    // once placed; otherwise each chart of the shape is a face, named in the part's own frame.
+    std::vector<std::pair<std::string_view, MeshData>> faces;
+    if (part.split) {
+        MeshData placed;
+        placed.append(shape, place);
+        std::vector<std::vector<std::uint32_t>> bySide(kBoxFaces.size());
+        for (std::size_t t = 0; t + 2 < placed.indices.size(); t += 3) {
+            const glm::vec3 n = placed.normals[placed.indices[t]] + placed.normals[placed.indices[t + 1]] +
+                                placed.normals[placed.indices[t + 2]];
+            const std::string_view side = AxisFace(n);
+            const auto at = std::find(kBoxFaces.begin(), kBoxFaces.end(), side) - kBoxFaces.begin();
+            bySide[static_cast<std::size_t>(at)].push_back(static_cast<std::uint32_t>(t / 3));
+        }
+        for (std::size_t i = 0; i < kBoxFaces.size(); ++i) {
+            if (!bySide[i].empty()) faces.emplace_back(kBoxFaces[i], Extract(placed, bySide[i]));
+        }
+    } else {
+        for (const std::vector<std::uint32_t>& triangles : TrianglesByChart(shape)) {
+            const MeshData chart = Extract(shape, triangles);
+            MeshData placed;
+            placed.append(chart, place);
+            faces.emplace_back(ClassifyFace(part.shape, chart), std::move(placed));
+        }
+    }
+
     std::vector<PartPiece> pieces;
-    for (const std::vector<std::uint32_t>& triangles : TrianglesByChart(shape)) {
-        const MeshData chart = Extract(shape, triangles);
-        const std::string_view face = ClassifyFace(part.shape, chart);
+    for (auto& [face, mesh] : faces) {
         const std::string surface = SurfaceOfFace(part, face);
         for (int copy = 0; copy < (part.mirror ? 2 : 1); ++copy) {
             PartPiece piece;
-            piece.mesh.append(chart, copy == 0 ? place : mirror * place);
+            if (copy == 0) piece.mesh = mesh;
+            else piece.mesh.append(mesh, mirror);
             piece.mesh.set_color(part.color);
             piece.surface = copy == 0 ? surface : MirrorSurfaceName(surface);
             piece.material = part.material;

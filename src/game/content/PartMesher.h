@@ -9,6 +9,8 @@
 //   cylinder             side top bottom   (axis along +y)
 //   cone                 side bottom
 //   sphere, plane, torus all               (one face: use the part's "surface")
+//   any shape, "split"   +x -x +y -y +z -z in the VEHICLE's frame: each triangle goes to the
+//                        side its normal faces most, after placement (a sphere becomes six caps)
 // The faces are told apart by the direction their normals face, so they do not depend on the
 // order in which the render layer's generators emit them.
 
@@ -32,8 +34,8 @@ struct PartPiece {
 
 class PartMesher {
 public:
-    // The face names `shape` offers (see the table above).
-    [[nodiscard]] static std::span<const std::string_view> FaceNames(PrimitiveShape shape);
+    // The face names `shape` offers (see the table above), or the six sides when split.
+    [[nodiscard]] static std::span<const std::string_view> FaceNames(PrimitiveShape shape, bool split = false);
 
     // The part's own shape, centred on the origin, before placement (uvs of the render layer).
     [[nodiscard]] static engine::render::MeshData Shape(const PartDescription& part);

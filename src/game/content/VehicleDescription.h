@@ -51,6 +51,11 @@ struct PartDescription {
     // Also adds the part mirrored across the vehicle's centre plane (x -> -x); the copy's surface
     // names have "left" and "right" swapped ("wheels_left" -> "wheels_right").
     bool mirror = false;
+    // Cuts the placed part by the side of the vehicle each triangle faces, so that a round part
+    // (a sphere, a cylinder's side) can be washed a side per step. Its faces are then named
+    // +x -x +y -y +z -z in the vehicle's frame (+x its right, +y up, +z its front), whatever the
+    // shape and rotation.
+    bool split = false;
 };
 
 // A surface counted towards a step and the percentage of clean texels at which it is complete.

@@ -31,7 +31,7 @@ std::string Number(float v) {
 std::string TypeName(const Json& j) {
     if (j.is_null()) return "null";
     if (j.is_boolean()) return "true/false";
-    if (j.is_number()) return "a number";
+    if (j.is_number()) return Number(static_cast<float>(j.get<double>()));
     if (j.is_string()) return "the text " + Quote(j.get<std::string>());
     if (j.is_array()) return "a list";
     return "an object";
@@ -331,7 +331,7 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
     part.field = field;
     r.UnknownKeys(v, field,
                   {"name", "shape", "position", "rotation", "scale", "size", "radius", "height", "tube", "segments",
-                   "color", "material", "surface", "faces", "mirror"});
+                   "color", "material", "surface", "faces", "mirror", "split"});
     r.String(v, field, "name", part.name);
 
     std::string shapeName;
@@ -407,6 +407,7 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
     r.Color(v, field, "color", color);
     part.color = glm::vec4(color, 1.0f);
     r.Bool(v, field, "mirror", part.mirror);
+    r.Bool(v, field, "split", part.split);
 
     // Surfaces: each named one must be declared, and so must its swapped name on a mirrored part.
     auto checkSurface = [&](const std::string& name, const std::string& where) {
@@ -427,7 +428,7 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
 
     if (const Json* faces = r.Find(v, "faces")) {
         const std::string facesField = Reader::Path(field, "faces");
-        const auto names = PartMesher::FaceNames(part.shape);
+        const auto names = PartMesher::FaceNames(part.shape, part.split);
         std::string known;
         for (std::string_view n : names) known += (known.empty() ? "" : ", ") + std::string(n);
         if (!faces->is_object()) {
@@ -436,7 +437,8 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
             for (auto it = faces->begin(); it != faces->end(); ++it) {
                 const std::string faceField = Reader::Path(facesField, it.key());
                 if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
-                    r.Error(faceField, "a " + shapeName + " has no face " + Quote(it.key()) + "; its faces are " + known);
+                    r.Error(faceField, "a " + std::string(part.split ? "split " : "") + shapeName + " has no face " +
+                                           Quote(it.key()) + "; its faces are " + known);
                     continue;
                 }
                 if (!it->is_string()) {
@@ -610,7 +612,7 @@ std::optional<VehicleDescription> VehicleReader::Parse(std::string_view text, co
     }
     Reader r(file, issues);
     if (!root.is_object()) {
-        r.Error("(top)", "the file must hold one JSON object with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
+        issues.Error(file + ": the file must hold one JSON object with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
         return std::nullopt;
     }
     r.UnknownKeys(root, "", {"vehicle", "camera", "dirt", "surfaces", "parts", "steps"});

@@ -18,7 +18,8 @@
 //        "color": "#FFC21A", "material": "paint",
 //        "surface": "body_left",                   every face not named below
 //        "faces": {"+z": "body_front", "-y": ""},  single faces; "" keeps a face plain
-//        "mirror": true}                           also the copy at -x, left/right swapped
+//        "mirror": true,                           also the copy at -x, left/right swapped
+//        "split": true}                            faces by the vehicle's sides (round parts)
 //     ],
 //     "steps": [
 //       {"angle": 90,
@@ -31,7 +32,7 @@
 // Shapes and their dimensions: box, rounded_box (+ radius), wedge: size [x, y, z]; plane: size
 // [x, z]; cylinder, cone: radius, height; sphere: radius; torus: radius, tube. Optional for all:
 // position, rotation, scale, segments (3..64), color (default by material), material (paint),
-// surface, faces, mirror, name. Materials: paint, glass, rubber, chrome, light, plastic, metal.
+// surface, faces, mirror, split, name. Materials: paint, glass, rubber, chrome, light, plastic, metal.
 //
 // Checked: known fields (an unknown one is a warning), numbers finite and in range, one to four
 // steps, thresholds in (0, 100], every declared surface used by some part and by exactly one

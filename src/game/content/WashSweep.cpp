@@ -18,7 +18,14 @@ SweepStepResult WashSweep::Run(VehicleModel& vehicle, int step, const SweepSetti
     const VehicleStepData& data = vehicle.Steps[static_cast<std::size_t>(step)];
     result.angle = data.AngelStep;
 
-    if (fromDirty) vehicle.MakeDirty();
+    if (fromDirty) {
+        // Full dirt everywhere rather than the uneven starting look: the harder case, and quick.
+        for (VehicleSurface& s : vehicle.Surfaces) {
+            s.Paint->replace();
+            s.Paint->make_dirty();
+            s.Paint->set_enabled(true);
+        }
+    }
     const WashRig rig = WashAim::RigFor(vehicle.Framing, settings.limits);
     const std::vector<engine::paint::PaintTarget> targets =
         vehicle.PaintTargets(WashAim::TurntableMatrix(data.AngelStep));

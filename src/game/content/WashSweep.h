@@ -46,8 +46,8 @@ struct SweepStepResult {
 
 class WashSweep {
 public:
-    // Sweeps step `step` of `vehicle`, from its starting dirt (MakeDirty()) unless `fromDirty` is
-    // false (then what earlier sweeps cleaned stays clean).
+    // Sweeps step `step` of `vehicle`, from full dirt on every surface (harder than the uneven
+    // starting dirt) unless `fromDirty` is false (then what earlier sweeps cleaned stays clean).
     [[nodiscard]] static SweepStepResult Run(VehicleModel& vehicle, int step, const SweepSettings& settings = {},
                                              bool fromDirty = true);
 };
