@@ -97,6 +97,10 @@ public:
     [[nodiscard]] Content::VehicleModel* Vehicle() const {
         return _currentObjectLevelConfig ? _currentObjectLevelConfig->Vehicle.get() : nullptr;
     }
+    // The same, shared: for the scene's view of the vehicle.
+    [[nodiscard]] std::shared_ptr<Content::VehicleModel> SharedVehicle() const {
+        return _currentObjectLevelConfig ? _currentObjectLevelConfig->Vehicle : nullptr;
+    }
     [[nodiscard]] std::size_t ListenerCount() const { return _levelListeners.size(); }
 
 protected:
