@@ -18,6 +18,30 @@ glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
 }
 
+// Wet concrete tiles with darker joints, repeated over the bay's floor.
+std::shared_ptr<engine::render::Texture> FloorTexture() {
+    const int n = 256;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const bool joint = (x % 128) < 3 || (y % 128) < 3;
+            const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            const float grain = static_cast<float>((h >> 7) & 15) / 15.0f * 0.06f;
+            const float v = joint ? 0.55f : 0.84f + grain - 0.03f;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<std::uint8_t>(255 * v * 0.92f);
+            p[1] = static_cast<std::uint8_t>(255 * v * 0.96f);
+            p[2] = static_cast<std::uint8_t>(255 * v);
+            p[3] = 255;
+        }
+    }
+    auto t = std::make_shared<engine::render::Texture>();
+    t->create(n, n, engine::render::TextureFormat::Rgba8, px);
+    t->wrap = engine::render::TextureWrap::Repeat;
+    t->mipmaps = true;
+    return t;
+}
+
 std::shared_ptr<const Mesh> MakeMesh(const engine::render::MeshData& data) {
     auto mesh = std::make_shared<Mesh>();
     mesh->set_data(data);
@@ -87,10 +111,10 @@ engine::render::ParticleEmitterSettings SplashSettings() {
     s.gravity = {0.0f, -7.0f, 0.0f};
     s.drag = 0.8f;
     s.size_jitter = 0.4f;
-    s.size_over_life = {{0.0f, 0.06f}, {1.0f, 0.2f}};
-    s.color_over_life = {{0.0f, {1.0f, 1.0f, 1.0f, 0.9f}}, {1.0f, {0.85f, 0.93f, 1.0f, 0.0f}}};
+    s.size_over_life = {{0.0f, 0.09f}, {1.0f, 0.3f}};
+    s.color_over_life = {{0.0f, {1.0f, 1.0f, 1.0f, 0.95f}}, {1.0f, {0.85f, 0.93f, 1.0f, 0.0f}}};
     s.blend = engine::render::BlendMode::Alpha;
-    s.max_particles = 400;
+    s.max_particles = 500;
     return s;
 }
 
@@ -120,7 +144,9 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     bay.root = GameObject::create("WashBay");
     if (draw) {
         SetEnvironment();
-        Material ground = Lit(0xBCC8D2, 0.15f);
+        Material ground = Lit(0x9AAAB8, 0.15f);
+        ground.texture = FloorTexture();
+        ground.uv_scale = {16.0f, 16.0f};
         AddMesh(bay.root, "Ground", MakeMesh(P::plane({80, 80}, 1)), ground, {0.0f, -0.22f, 0.0f});
     }
 
@@ -186,7 +212,7 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     jet.hitEffectsTransform = bay.splash;
     if (draw) {
         Material stream;
-        stream.base_color = {0.82f, 0.93f, 1.0f, 0.55f};
+        stream.base_color = {0.78f, 0.9f, 1.0f, 0.42f};
         stream.blend = engine::render::BlendMode::Alpha;
         stream.emission = {0.2f, 0.25f, 0.3f};
         stream.unlit = true;

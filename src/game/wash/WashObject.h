@@ -37,7 +37,7 @@ public:
         engine::GameObject* endWashPoint = nullptr;
         engine::render::MeshRenderer* stream = nullptr;  // drawn between the nozzle and the hit
         float speedActivate = 0.25f;  // seconds to extend; retracting takes half
-        float streamRadius = 0.035f;  // metres
+        float streamRadius = 0.025f;  // metres
         engine::paint::JetPainterSettings painter;
     };
     void Configure(const Setup& setup);
@@ -78,7 +78,7 @@ private:
     engine::Ref<engine::GameObject> _endWashPoint;
     engine::Ref<engine::render::MeshRenderer> _stream;
     float _speedActivate = 0.25f;
-    float _streamRadius = 0.035f;
+    float _streamRadius = 0.025f;
     glm::vec3 _startPosition{0.0f};
     bool _spraying = false;
     bool _paintedThisFrame = false;
