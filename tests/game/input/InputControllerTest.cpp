@@ -201,6 +201,20 @@ TEST_F(InputOverUiTest, APressOnAButtonNeverStartsTheWaterByMouseOrFinger) {
     EXPECT_EQ(events, std::vector<std::string>{"on"}) << "beside the button the water starts";
     DragTo(button);
     EXPECT_EQ(events, (std::vector<std::string>{"on", "off"})) << "sliding onto the button stops it";
+    Release();
+}
+
+TEST_F(InputOverUiTest, APopupOpeningUnderTheSprayingFingerSwitchesTheWaterOffByTheRelease) {
+    Press({540, 300});
+    DragTo({545, 300});
+    ASSERT_EQ(events, std::vector<std::string>{"on"});
+    auto* popup = engine::ui::WidgetFactory::canvas("Popup", 5);
+    (void)engine::ui::WidgetFactory::dim(&popup->game_object());
+    step();  // the popup is laid out and on screen
+    Release();
+    EXPECT_EQ(events, (std::vector<std::string>{"on", "off"}));
+    Press({540, 300});
+    EXPECT_EQ(events.size(), 2u) << "a press on the popup does not start the water";
 }
 
 } // namespace
