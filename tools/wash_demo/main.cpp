@@ -185,7 +185,7 @@ public:
             }
         }
         if (current_ < 0) Retarget(pitch, yaw);
-        const float speed = 1.0f;  // degrees a frame
+        const float speed = 1.5f;  // degrees a frame
         const float dPitch = std::clamp(target_.x - pitch, -speed, speed);
         const float dYaw = std::clamp(target_.y - yaw, -speed, speed);
         const auto& s = input_.AimSettings();
@@ -312,6 +312,8 @@ engine::Routine Start(Demo& demo, const Options& o, std::shared_ptr<const Conten
                      [&demo, level, input, &engine] {
                          // The step-end handler of the main game, with a short pause for the
                          // camera's move away and back.
+                         std::printf("step %d washed at frame %lld\n", level->CurrentStep() + 1,
+                                     static_cast<long long>(engine.time().frame_count()));
                          if (level->StageUp()) {
                              input->Blocked(true);
                              level->EndWash();

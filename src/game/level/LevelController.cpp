@@ -38,18 +38,18 @@ void LevelController::RegisterVehicleAddresses(engine::Addressables& assets,
     }
 }
 
-engine::Task<bool> LevelController::Init(const std::vector<LevelData>& levels, const Content::VehicleCatalogue& catalogue,
+engine::Task<bool> LevelController::Init(std::vector<LevelData> levels, const Content::VehicleCatalogue& catalogue,
                                          int idLevel, Utilities::IRandomSource* random) {
     engine::Ref<LevelController> self(this);
     _currentStep = 0;
-    const bool loaded = co_await InitLevelData(idLevel, levels, catalogue, random ? *random : Utilities::Random::Shared());
+    const bool loaded = co_await InitLevelData(idLevel, std::move(levels), catalogue, random ? *random : Utilities::Random::Shared());
     if (!self) co_return false;
     SetLevelStage(LevelStageEnum::None);
     Data::DataManager::Instance().UnlockObject(_currentLevelData.TypeLevelObject());
     co_return loaded;
 }
 
-engine::Task<bool> LevelController::InitLevelData(int currentIdLevel, const std::vector<LevelData>& levels,
+engine::Task<bool> LevelController::InitLevelData(int currentIdLevel, std::vector<LevelData> levels,
                                                   const Content::VehicleCatalogue& catalogue,
                                                   Utilities::IRandomSource& random) {
     engine::Ref<LevelController> self(this);
@@ -58,7 +58,8 @@ engine::Task<bool> LevelController::InitLevelData(int currentIdLevel, const std:
         LevelChoice::Choose(currentIdLevel, levels, types, Data::DataManager::Instance(), random);
     _currentLevelData = choice.current;
     _nextLevelData = choice.next;
-    const auto& entries = catalogue.Entries();
+    // A copy: the catalogue need not outlive the loads below.
+    const std::vector<Content::VehicleCatalogueEntry> entries = catalogue.Entries();
     _nextObjectLevelConfigData.reset();
     if (choice.nextEntry) _nextObjectLevelConfigData = entries[static_cast<std::size_t>(*choice.nextEntry)];
 

@@ -53,8 +53,9 @@ public:
                                          const Content::VehicleBuildOptions& options = {});
 
     // Chooses the level and loads its vehicle (see the top of the file). `levels` and the
-    // catalogue must not be empty. Draws from `random` (Random::Shared() when null).
-    [[nodiscard]] engine::Task<bool> Init(const std::vector<LevelData>& levels,
+    // catalogue must not be empty. Draws from `random` (Random::Shared() when null), which must
+    // live until the task ends; the levels and the catalogue's entries are copied at the start.
+    [[nodiscard]] engine::Task<bool> Init(std::vector<LevelData> levels,
                                           const Content::VehicleCatalogue& catalogue, int idLevel,
                                           Utilities::IRandomSource* random = nullptr);
     void InitActions(std::function<void(const LevelStep&, float)> onSetNewStepAction) {
@@ -107,7 +108,7 @@ protected:
     void on_destroy() override;
 
 private:
-    [[nodiscard]] engine::Task<bool> InitLevelData(int currentIdLevel, const std::vector<LevelData>& levels,
+    [[nodiscard]] engine::Task<bool> InitLevelData(int currentIdLevel, std::vector<LevelData> levels,
                                                    const Content::VehicleCatalogue& catalogue,
                                                    Utilities::IRandomSource& random);
 
