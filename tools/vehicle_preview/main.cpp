@@ -218,13 +218,13 @@ Camera ShowcaseCamera(const Content::VehicleModel& v) {
     cam.near_plane = 0.2f;
     cam.far_plane = 120.0f;
     const glm::vec3 centre = v.Bounds.center();
-    const float radius = std::max(glm::length(v.Bounds.extents()), 1.6f);
+    const float radius = std::max(glm::length(v.Bounds.extents()), 1.25f);
     const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
     const float halfH = glm::radians(cam.fov_y_degrees) * 0.5f;
     const float halfW = std::atan(std::tan(halfH) * aspect);
     const float distance = radius / std::sin(halfW) * 0.92f;
     const glm::vec3 dir = glm::normalize(glm::vec3(-1.0f, 0.62f, 1.15f));  // front left, above
-    const glm::vec3 target(centre.x, centre.y * 0.85f, centre.z);
+    const glm::vec3 target(centre.x, centre.y * 0.92f, centre.z);
     cam.position = target + dir * distance;
     cam.rotation = look_rotation(target - cam.position);
     return cam;
@@ -234,7 +234,7 @@ Camera StepCamera(const Content::VehicleModel& v) {
     const Content::AimLimits limits;
     const Content::WashRig rig = Content::WashAim::RigFor(v.Framing, limits);
     Camera cam;
-    cam.fov_y_degrees = 60.0f;
+    cam.fov_y_degrees = Content::WashAim::kViewFovY;
     cam.near_plane = 0.3f;
     cam.far_plane = 120.0f;
     cam.position = rig.cameraPosition;
@@ -270,7 +270,7 @@ bool Render(GlesRenderer& renderer, SDL_Window* window, const Bay& bay, Content:
         if (step > 0) text += "  step " + std::to_string(step) + "/" + std::to_string(v.Steps.size());
         const TextLayout layout = TextLayout::build(label.fonts, text, style, {kWidth - 20.0f, 44});
         // Inside the part of the picture the contact sheet keeps.
-        batch.add_text(layout, {10, step > 0 ? 60.0f : 196.0f});
+        batch.add_text(layout, {10, step > 0 ? 60.0f : 136.0f});
     }
 
     renderer.begin_frame(w, h);
@@ -282,9 +282,9 @@ bool Render(GlesRenderer& renderer, SDL_Window* window, const Bay& bay, Content:
     return ok;
 }
 
-// Three across: each picture's middle (540 x 600 from y = 180) at half size.
+// Three across: each picture's middle (540 x 660 from y = 120) at half size.
 bool WriteSheet(const std::vector<Shot>& shots, const std::string& path) {
-    constexpr int kCropY = 180, kCropH = 600, kCell = 2;
+    constexpr int kCropY = 120, kCropH = 660, kCell = 2;
     constexpr int cw = kWidth / kCell, ch = kCropH / kCell, columns = 3;
     const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
     if (rows == 0) return false;

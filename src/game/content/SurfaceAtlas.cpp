@@ -82,7 +82,9 @@ std::vector<Chart> FindCharts(const MeshData& mesh) {
 int InnerTexels(float metres, float density) {
     // A chart of some length gets at least one texel; a chart of none gets none.
     if (!(metres > 1e-6f)) return 0;
-    return std::max(1, static_cast<int>(std::ceil(metres * density)));
+    float texels = std::ceil(metres * density);
+    if (!(texels < 1e7f)) texels = 1e7f;  // far more than any mask holds (and not a NaN)
+    return std::max(1, static_cast<int>(texels));
 }
 
 // Shelf packing at `density`; true when every chart fits. Sets the charts' placements.
@@ -129,9 +131,16 @@ float SurfaceAtlas::Area(const MeshData& mesh) {
     return static_cast<float>(area);
 }
 
+float SurfaceAtlas::LayoutArea(const MeshData& mesh) {
+    if (mesh.uvs.size() != mesh.positions.size()) return 0.0f;
+    float area = 0.0f;
+    for (const Chart& c : FindCharts(mesh)) area += c.metresU * c.metresV;
+    return area;
+}
+
 int SurfaceAtlas::ChooseMaskSide(float area, float texelsPerMetre, int minSide, int maxSide) {
-    // Charts and gutters fill about 60 % of a mask.
-    const float wanted = std::sqrt(std::max(area, 0.0f) / 0.6f) * std::max(texelsPerMetre, 0.0f);
+    // Shelves and gutters leave about a quarter of a mask empty.
+    const float wanted = std::sqrt(std::max(area, 0.0f) / 0.75f) * std::max(texelsPerMetre, 0.0f);
     int side = std::max(1, minSide);
     while (side < maxSide && static_cast<float>(side) < wanted) side *= 2;
     return std::min(side, std::max(maxSide, 1));

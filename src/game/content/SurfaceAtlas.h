@@ -28,8 +28,13 @@ public:
     // Summed area of the mesh's triangles, square metres.
     [[nodiscard]] static float Area(const engine::render::MeshData& mesh);
 
-    // Power-of-two mask side for a surface of `area` square metres at about `texelsPerMetre`,
-    // clamped to minSide..maxSide.
+    // The room the mesh's charts take in an atlas, square metres: the sum of each chart's extent
+    // along u times its extent along v. At least Area(); more for charts that do not fill their
+    // uv box (a disc, the band of a split sphere).
+    [[nodiscard]] static float LayoutArea(const engine::render::MeshData& mesh);
+
+    // Power-of-two mask side for charts taking `area` square metres (see LayoutArea) at about
+    // `texelsPerMetre`, clamped to minSide..maxSide.
     [[nodiscard]] static int ChooseMaskSide(float area, float texelsPerMetre, int minSide, int maxSide);
 
     // Rewrites the uvs of `mesh` so that its charts share a width x height mask without overlap,

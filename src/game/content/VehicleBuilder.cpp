@@ -171,10 +171,23 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
         surface.Name = name;
         surface.Step = stepOf.count(name) ? stepOf[name] : -1;
         surface.Area = SurfaceAtlas::Area(merged.mesh);
-        const int side = options.maskSide > 0 ? options.maskSide
-                                              : SurfaceAtlas::ChooseMaskSide(surface.Area, options.texelsPerMetre,
-                                                                             options.minMaskSide, options.maxMaskSide);
-        const SurfaceAtlasResult atlas = SurfaceAtlas::Pack(merged.mesh, side, side, options.gutterTexels);
+        // A fixed side, or one from the room the faces need, doubled while long thin faces (a
+        // split sphere's band) leave the texels much coarser than asked.
+        int side = options.maskSide > 0 ? options.maskSide
+                                        : SurfaceAtlas::ChooseMaskSide(SurfaceAtlas::LayoutArea(merged.mesh),
+                                                                       options.texelsPerMetre, options.minMaskSide,
+                                                                       options.maxMaskSide);
+        MeshData laidOut = merged.mesh;
+        SurfaceAtlasResult atlas = SurfaceAtlas::Pack(laidOut, side, side, options.gutterTexels);
+        while (options.maskSide <= 0 && atlas.ok && side < options.maxMaskSide &&
+               atlas.texelsPerMetre < 0.7f * options.texelsPerMetre) {
+            MeshData retry = merged.mesh;
+            const SurfaceAtlasResult bigger = SurfaceAtlas::Pack(retry, side * 2, side * 2, options.gutterTexels);
+            if (!bigger.ok) break;
+            side *= 2;
+            atlas = bigger;
+            laidOut = std::move(retry);
+        }
         if (!atlas.ok) {
             issues.Error(field + ": " + std::to_string(atlas.charts) + " faces do not fit a " + std::to_string(side) +
                          "x" + std::to_string(side) + " mask with their gutters (" + where +
@@ -182,6 +195,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
             failed = true;
             continue;
         }
+        merged.mesh = std::move(laidOut);
         surface.TexelsPerMetre = atlas.texelsPerMetre;
 
         engine::paint::PaintSurfaceSettings settings;
@@ -199,7 +213,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
         surface.StartDirt.min_value = static_cast<std::uint8_t>(std::min(d.dirt.minimum, d.dirt.maximum));
         surface.StartDirt.max_value = static_cast<std::uint8_t>(d.dirt.maximum);
         surface.StartDirt.frequency = 1.6f;
-        surface.StartDirt.octaves = 3;
+        surface.StartDirt.octaves = 2;
         surface.Paint->fill_uneven(surface.StartDirt);
 
         if (options.drawing) {

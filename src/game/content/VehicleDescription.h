@@ -74,7 +74,7 @@ struct StepDescription {
 
 // The look of the vehicle's grime (see engine::paint::GrimeStyle); tint names a preset.
 struct DirtDescription {
-    std::string tint = "mud";  // mud, dust, soot, moss, sand, rust, snow
+    std::string tint = "mud";  // mud, dust, soot, moss, sand, rust
     glm::vec3 light{0.55f, 0.42f, 0.28f};
     glm::vec3 dark{0.25f, 0.17f, 0.10f};
     std::uint32_t seed = 1;

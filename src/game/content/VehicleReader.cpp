@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -48,9 +49,10 @@ struct Range {
     }
 };
 constexpr Range kAny{};
-constexpr Range kNonNegative{0.0f, 1e30f, false};
-constexpr Range kPositive{0.0f, 1e30f, true};
 constexpr Range kUnit{0.0f, 1.0f, false};
+// Lengths and places of parts, metres: nothing on a turntable is a hundred metres long.
+constexpr Range kLength{0.0f, 100.0f, false};
+constexpr Range kPlace{-100.0f, 100.0f, false};
 
 class Reader {
 public:
@@ -343,7 +345,7 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
     }
     part.shape = *shape;
 
-    r.Vector(v, field, "position", 3, part.position);
+    r.Vector(v, field, "position", 3, part.position, kPlace);
     r.Vector(v, field, "rotation", 3, part.rotation, Range{-3600.0f, 3600.0f, false});
     r.Vector(v, field, "scale", 3, part.scale, Range{0.0f, 100.0f, true});
 
@@ -353,34 +355,34 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
     case PrimitiveShape::Box:
     case PrimitiveShape::Wedge:
         size = true;
-        r.Vector(v, field, "size", 3, part.size, kNonNegative, true);
+        r.Vector(v, field, "size", 3, part.size, kLength, true);
         break;
     case PrimitiveShape::RoundedBox:
         size = radius = true;
         part.radius = 0.1f;
-        r.Vector(v, field, "size", 3, part.size, kNonNegative, true);
-        r.Float(v, field, "radius", part.radius, kNonNegative);
+        r.Vector(v, field, "size", 3, part.size, kLength, true);
+        r.Float(v, field, "radius", part.radius, kLength);
         break;
     case PrimitiveShape::Plane: {
         size = true;
         glm::vec3 xz(1.0f);
-        if (r.Vector(v, field, "size", 2, xz, kNonNegative, true)) part.size = glm::vec3(xz.x, 0.0f, xz.y);
+        if (r.Vector(v, field, "size", 2, xz, kLength, true)) part.size = glm::vec3(xz.x, 0.0f, xz.y);
         break;
     }
     case PrimitiveShape::Cylinder:
     case PrimitiveShape::Cone:
         radius = height = true;
-        r.Float(v, field, "radius", part.radius, kNonNegative, true);
-        r.Float(v, field, "height", part.height, kNonNegative, true);
+        r.Float(v, field, "radius", part.radius, kLength, true);
+        r.Float(v, field, "height", part.height, kLength, true);
         break;
     case PrimitiveShape::Sphere:
         radius = true;
-        r.Float(v, field, "radius", part.radius, kNonNegative, true);
+        r.Float(v, field, "radius", part.radius, kLength, true);
         break;
     case PrimitiveShape::Torus:
         radius = tube = true;
-        r.Float(v, field, "radius", part.radius, kNonNegative, true);
-        r.Float(v, field, "tube", part.tube, kNonNegative, true);
+        r.Float(v, field, "radius", part.radius, kLength, true);
+        r.Float(v, field, "tube", part.tube, kLength, true);
         break;
     }
     auto unused = [&](bool reads, std::string_view key) {
@@ -561,7 +563,20 @@ void CheckSurfaceUse(Reader& r, const VehicleDescription& d) {
 
     std::set<std::string> made;
     for (const PartDescription& p : d.parts) {
-        std::vector<std::string> names{p.surface};
+        // The part's own surface covers the faces "faces" does not name, if any is left.
+        std::vector<std::string> names;
+        if (!p.surface.empty()) {
+            bool left = false;
+            for (std::string_view face : PartMesher::FaceNames(p.shape, p.split)) {
+                left = left || std::none_of(p.faces.begin(), p.faces.end(), [&](const auto& f) { return f.first == face; });
+            }
+            if (left) {
+                names.push_back(p.surface);
+            } else {
+                r.Warning(p.field + ".surface", "every face of the part is named in 'faces', so " + Quote(p.surface) +
+                                                    " covers none of it; remove the field or a face");
+            }
+        }
         for (const auto& f : p.faces) names.push_back(f.second);
         for (const std::string& n : names) {
             if (n.empty()) continue;

@@ -12,6 +12,10 @@
 // runs from it through the aim point on the camera's axis at the framing distance, and reaches
 // well past the vehicle.
 //
+// At the base aim (15, 180) the view is turned 5 degrees right of and above the middle of the
+// range, so the camera needs a horizontal field of view of about 43 degrees (a vertical one of
+// kViewFovY on a 9:16 screen) to keep the whole washable window, and the vehicle, on screen.
+//
 // World frame: the turntable's centre at the origin, its top at y = 0; the vehicle stands on it
 // turned by the step's angle (TurntableMatrix).
 
@@ -47,6 +51,9 @@ struct WashRig {
 
 class WashAim {
 public:
+    // Vertical field of view, degrees, of the wash camera on a 9:16 screen (see above).
+    static constexpr float kViewFovY = 70.0f;
+
     [[nodiscard]] static WashRig RigFor(const FramingDescription& framing, const AimLimits& limits = {});
     // The vehicle's object-to-world matrix on the turntable turned to `angleDegrees` about Y.
     [[nodiscard]] static glm::mat4 TurntableMatrix(float angleDegrees);

@@ -219,12 +219,23 @@ TEST(SurfaceAtlas, AFaceOfNoAreaGetsNoRoomAndTooManyFacesFail) {
     EXPECT_TRUE(SurfaceAtlas::Pack(many, 512, 512, 2).ok);
 }
 
+TEST(SurfaceAtlas, LayoutAreaCountsTheBoxesTheFacesNeed) {
+    // A box's faces fill their boxes; a cylinder's caps are discs in square boxes.
+    const MeshData box = engine::render::primitives::box({2.0f, 1.0f, 0.5f});
+    EXPECT_NEAR(SurfaceAtlas::LayoutArea(box), SurfaceAtlas::Area(box), 1e-4f);
+    EXPECT_NEAR(SurfaceAtlas::Area(box), 2 * (2.0f + 1.0f + 0.5f), 1e-4f);
+    const MeshData can = engine::render::primitives::cylinder(0.5f, 1.0f, 48);
+    const float caps = 2 * 1.0f * 1.0f, side = 2 * 3.14159f * 0.5f * 1.0f;
+    EXPECT_NEAR(SurfaceAtlas::LayoutArea(can), caps + side, 0.05f);
+    EXPECT_LT(SurfaceAtlas::Area(can), SurfaceAtlas::LayoutArea(can) - 0.3f);
+}
+
 TEST(SurfaceAtlas, MaskSideFollowsTheArea) {
     const struct {
         float area, density;
         int expected;
     } cases[] = {
-        {0.0f, 64, 64}, {0.5f, 64, 64}, {1.5f, 64, 128}, {6.0f, 64, 256}, {20.0f, 64, 512}, {200.0f, 64, 512}, {6.0f, 16, 64},
+        {0.0f, 64, 64}, {0.7f, 64, 64}, {1.5f, 64, 128}, {6.0f, 64, 256}, {20.0f, 64, 512}, {200.0f, 64, 512}, {6.0f, 16, 64},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SurfaceAtlas::ChooseMaskSide(c.area, c.density, 64, 512), c.expected) << c.area << " m2 at " << c.density;

@@ -200,7 +200,7 @@ TEST(VehicleBuilder, MaskSizeFollowsTheSurfaceAreaUnlessFixed) {
     const VehicleSurface& front = *v->FindSurface("body_front");   // about 3.4 m2
     const VehicleSurface& wheel = *v->FindSurface("wheels_left");  // two caps, about 0.6 m2
     EXPECT_GT(front.Paint->width(), wheel.Paint->width());
-    EXPECT_EQ(front.Paint->width(), SurfaceAtlas::ChooseMaskSide(front.Area, 64.0f, 64, 512));
+    EXPECT_GE(front.Paint->width(), SurfaceAtlas::ChooseMaskSide(front.Area, 64.0f, 64, 512));
     // Texel density near the asked one on the big surface (the mask is a power of two above it).
     EXPECT_GT(front.TexelsPerMetre, 48.0f);
 }

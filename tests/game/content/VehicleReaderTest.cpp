@@ -93,7 +93,9 @@ TEST(VehicleReader, BadFilesGiveClearErrorsNamingTheFileAndField) {
         {"size too short", [](Json& j) { j["parts"][0]["size"] = {1.0, 2.0}; },
          "parts[0].size: must be a list of 3 numbers, not a list of 2"},
         {"size missing", [](Json& j) { j["parts"][1].erase("size"); }, "parts[1].size: is missing"},
-        {"negative size", [](Json& j) { j["parts"][0]["size"][0] = -1.0; }, "parts[0].size[0]: -1 is out of range"},
+        {"negative size", [](Json& j) { j["parts"][0]["size"][0] = -1.0; }, "parts[0].size[0]: -1 is out of range; give a number in [0, 100]"},
+        {"part bigger than a wash bay", [](Json& j) { j["parts"][2]["radius"] = 1e30; }, "parts[2].radius: 1e+30 is out of range"},
+        {"part far away", [](Json& j) { j["parts"][1]["position"][0] = 250; }, "parts[1].position[0]: 250 is out of range; give a number in [-100, 100]"},
         {"zero scale", [](Json& j) { j["parts"][0]["scale"] = {1.0, 1.0, 0.0}; },
          "parts[0].scale[2]: 0 is out of range; give a number in (0, 100]"},
         {"number too big for a float", [](Json& j) { j["parts"][0]["position"][1] = 1e39; },
@@ -127,6 +129,14 @@ TEST(VehicleReader, BadFilesGiveClearErrorsNamingTheFileAndField) {
         {"surface with no parts",
          [](Json& j) {
              j["surfaces"].push_back("spare");
+             j["steps"][1]["second"].push_back({{"surface", "spare"}, {"threshold", 90}});
+         },
+         "surfaces[5]: surface 'spare' has no parts"},
+        {"surface only named by a part whose faces all go elsewhere",
+         [](Json& j) {
+             j["surfaces"].push_back("spare");
+             j["parts"][1]["surface"] = "spare";
+             j["parts"][1]["faces"] = {{"+x", ""}, {"-x", ""}, {"+y", ""}, {"-y", ""}, {"+z", "window"}, {"-z", ""}};
              j["steps"][1]["second"].push_back({{"surface", "spare"}, {"threshold", 90}});
          },
          "surfaces[5]: surface 'spare' has no parts"},
