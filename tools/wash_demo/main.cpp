@@ -175,16 +175,30 @@ public:
         }
         const float pitch = input_.Pitch(), yaw = input_.Yaw();
         const bool arrived = std::abs(input_.CurrentPitch() - target_.x) < 0.4f && std::abs(input_.CurrentYaw() - target_.y) < 0.4f;
-        if (current_ >= 0 && arrived) {
-            // Dirt the water can't reach from here (behind an edge, facing away) must not hold the
-            // player forever: an aim gets a few frames, then it is given up for this step.
-            Candidate& c = candidates_[static_cast<std::size_t>(current_)];
-            if (++c.spent > 20 || Dirt(c) < 2) {
-                c.spent = 1000;
-                current_ = -1;
+        if (sweeping_) {
+            // Crosshatching the whole aim range, as the washability check does, for the dirt the
+            // aims found above do not reach.
+            if (std::abs(pitch - target_.x) < 0.05f && std::abs(yaw - target_.y) < 0.05f) {
+                if (++sweepIndex_ >= waypoints_.size()) {
+                    sweeping_ = false;
+                    rounds_ = 0;
+                    for (Candidate& c : candidates_) c.spent = 0;
+                } else {
+                    target_ = waypoints_[sweepIndex_];
+                }
             }
+        } else {
+            if (current_ >= 0 && arrived) {
+                // Dirt the water can't reach from here (behind an edge, facing away) must not hold
+                // the player: an aim gets a few frames, then it is given up for this round.
+                Candidate& c = candidates_[static_cast<std::size_t>(current_)];
+                if (++c.spent > 20 || Dirt(c) < 2) {
+                    c.spent = 1000;
+                    current_ = -1;
+                }
+            }
+            if (current_ < 0) Retarget(pitch, yaw);
         }
-        if (current_ < 0) Retarget(pitch, yaw);
         const float speed = 1.5f;  // degrees a frame
         const float dPitch = std::clamp(target_.x - pitch, -speed, speed);
         const float dYaw = std::clamp(target_.y - yaw, -speed, speed);
@@ -206,6 +220,18 @@ private:
         candidates_.clear();
         current_ = -1;
         rounds_ = 0;
+        sweeping_ = false;
+        waypoints_.clear();
+        const auto& l = input_.AimSettings();
+        bool forth = true;
+        for (float p = l.pitchMin; p <= l.pitchMax + 1e-3f; p += 1.0f, forth = !forth) {
+            waypoints_.push_back({p, forth ? l.yawMin : l.yawMax});
+            waypoints_.push_back({p, forth ? l.yawMax : l.yawMin});
+        }
+        for (float y = l.yawMin; y <= l.yawMax + 1e-3f; y += 1.0f, forth = !forth) {
+            waypoints_.push_back({forth ? l.pitchMin : l.pitchMax, y});
+            waypoints_.push_back({forth ? l.pitchMax : l.pitchMin, y});
+        }
         Content::VehicleModel* vehicle = bay_.wash->Vehicle();
         if (!step || !vehicle) return;
         std::vector<engine::paint::PaintSurface*> counted;
@@ -249,10 +275,16 @@ private:
                 best = static_cast<int>(i);
             }
         }
-        if (best < 0 && !candidates_.empty() && ++rounds_ < 50) {
+        if (best < 0 && !candidates_.empty() && ++rounds_ < 3) {
             // Everything tried once: another round over what is still dirty.
             for (Candidate& c : candidates_) c.spent = 0;
             Retarget(pitch, yaw);
+            return;
+        }
+        if (best < 0) {
+            sweeping_ = true;
+            sweepIndex_ = 0;
+            target_ = waypoints_.front();
             return;
         }
         current_ = best;
@@ -268,6 +300,9 @@ private:
     std::vector<Candidate> candidates_;
     int current_ = -1;
     int rounds_ = 0;
+    std::vector<glm::vec2> waypoints_;  // the crosshatch: rows of yaw strokes, then columns of pitch strokes
+    std::size_t sweepIndex_ = 0;
+    bool sweeping_ = false;
     glm::vec2 target_{15.0f, 180.0f};
 };
 
