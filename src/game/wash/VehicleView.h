@@ -1,0 +1,42 @@
+#pragma once
+// VehicleView: a vehicle of the wash game shown in the scene. It stands on its object (the
+// turntable's spawn point) and draws the vehicle through one MeshRenderer a draw part, on child
+// objects placed at the vehicle's origin; every frame it runs the surfaces' finish flashes on
+// game time and uploads what the jet painted, so the dirt masks and the flash tints on screen
+// follow the paint.
+//
+// It shares the vehicle with whoever loaded it (the level controller's asset); the vehicle lives
+// at least as long as the view.
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/render/scene/SceneComponents.h"
+#include "game/content/VehicleModel.h"
+
+#include <memory>
+#include <vector>
+
+namespace Common::BaseLogic::Game {
+
+class VehicleView : public engine::Component {
+public:
+    // Shows `vehicle` (null shows nothing); replaces the one shown before.
+    void Show(std::shared_ptr<Content::VehicleModel> vehicle);
+    [[nodiscard]] Content::VehicleModel* Vehicle() const { return _vehicle.get(); }
+    [[nodiscard]] std::size_t RendererCount() const { return _renderers.size(); }
+
+    // The flashes advance and the masks are uploaded (also called by update()).
+    void Advance(float dt);
+
+protected:
+    void update() override;
+    void on_destroy() override;
+
+private:
+    void Clear();
+
+    std::shared_ptr<Content::VehicleModel> _vehicle;
+    std::vector<engine::Ref<engine::render::MeshRenderer>> _renderers;  // one a draw part, same order
+};
+
+} // namespace Common::BaseLogic::Game

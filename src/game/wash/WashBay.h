@@ -1,0 +1,64 @@
+#pragma once
+// WashBay: the objects of the wash game's bay around one vehicle, made and wired for the wash
+// controller: the ground, the turntable (the part that turns, with the vehicle's spawn point and
+// its VehicleView), the wash camera with the hose at the lower right of its view and the jet's
+// aim point ahead of it (both turn with the camera, so aiming the camera aims the jet), the water
+// jet (stream, drops, splash), the painting object and the WashController on the bay's root.
+//
+// The placement follows WashAim's rig for the vehicle's framing, so what the content checks call
+// washable is what the player can reach here.
+//
+//     WashBay bay = WashBay::Build(vehicle);          // vehicle: shared VehicleModel
+//     bay.wash->InitAction(...); bay.wash->SetStep(vehicle->Steps[0], 100);
+//     bay.ConnectInput(*input);                       // input -> water, aim, idle turn
+//
+// All objects belong to the active scene; the pointers are valid until it unloads.
+
+#include "game/content/WashAim.h"
+#include "game/input/InputController.h"
+#include "game/wash/VehicleView.h"
+#include "game/wash/WashController.h"
+#include "game/wash/WashObject.h"
+
+#include <memory>
+
+namespace Common::BaseLogic::Game {
+
+struct WashBayOptions {
+    Content::AimLimits limits;
+    float startAngel = 0.0f;
+    float speedRotate = 1.5f;
+    float speedRotateIdle = 1.5f;
+    float jetSpeedActivate = 0.25f;
+    bool drawing = true;  // meshes, particles and the camera; off for headless checks
+    engine::paint::PaintBrush brush{0.15f, 0.5f, 0.5f};
+};
+
+struct WashBay {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* turntable = nullptr;
+    engine::GameObject* spawn = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* hose = nullptr;
+    engine::GameObject* aim = nullptr;
+    engine::GameObject* water = nullptr;
+    engine::GameObject* paint = nullptr;
+    engine::GameObject* splash = nullptr;
+    engine::render::CameraView* cameraView = nullptr;
+    VehicleView* view = nullptr;
+    WashObject* jet = nullptr;
+    WashController* wash = nullptr;
+    Content::WashRig rig;
+
+    // Builds the bay for `vehicle` (which may be null: the bay without a vehicle), calls the wash
+    // controller's Configure, Init and SetVehicle.
+    [[nodiscard]] static WashBay Build(std::shared_ptr<Content::VehicleModel> vehicle, const WashBayOptions& options = {});
+
+    // The input's callbacks: activation -> the water, rotation -> the camera, pressed -> the
+    // water's frame, idle -> the turntable's idle turn.
+    void ConnectInput(InputController& input) const;
+    // The camera's aim as the input gives it.
+    void SetAim(float pitch, float yaw) const;
+};
+
+} // namespace Common::BaseLogic::Game
