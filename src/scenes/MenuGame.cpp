@@ -1,6 +1,20 @@
 #include "scenes/MenuGame.h"
 
+#include "analytics/FirebaseAnalytics.h"
+#include "core/GameManager.h"
+#include "core/GameSound.h"
+#include "core/UpdaterController.h"
+#include "core/VibrationManager.h"
+#include "core/utilities/StringParser.h"
+#include "engine/app/Engine.h"
 #include "engine/async/Scheduler.h"
+#include "engine/services/Application.h"
+#include "engine/services/Paths.h"
+#include "game/content/ContentIssues.h"
+#include "game/content/VehicleCatalogue.h"
+#include "game/input/InputController.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelsConfig.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Canvas.h"
@@ -21,12 +35,72 @@ namespace Common::BaseLogic::Scenes {
 namespace {
 using UI::GUIController;
 
+// The vehicle catalogue of the run, read once.
+std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
+    static std::shared_ptr<const Game::Content::VehicleCatalogue> catalogue = [] {
+        Game::Content::ContentIssues issues;
+        auto loaded = Game::Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
+        return loaded ? std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*loaded))
+                      : std::shared_ptr<const Game::Content::VehicleCatalogue>();
+    }();
+    return catalogue;
+}
+
 void ComingSoon() { engine::ui::Toast::show(ZephTools::ZephLocalizationManager::Instance().GetLocalText("coming_soon")); }
 } // namespace
 
 void MenuGame::StartGame() {
     engine::Log::info("game_universal: StartGame");
     engine::start_routine(this, Run());
+}
+
+int MenuGame::LevelNumber() {
+    auto& dm = Data::DataManager::Instance();
+    return dm.LastLevel() + dm.OverLevel() + 1;
+}
+
+engine::Task<bool> MenuGame::BuildLevel() {
+    auto catalogue = SharedCatalogue();
+    if (!catalogue) {
+        co_return false;
+    }
+    _level = game_object().add_component<Game::LevelSystem::LevelController>();
+    auto* updater = game_object().get_component<UpdaterController>();
+    auto* input = game_object().add_component<Game::InputController>();
+    input->Init();
+    Game::Content::VehicleBuildOptions build;
+    build.drawing = !engine::Application::is_headless();
+    Game::LevelSystem::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), catalogue, build);
+    auto levels = Game::LevelSystem::LevelsConfig::Load(Game::LevelSystem::LevelsConfig::DefaultPath());
+    _configuredLevels = static_cast<int>(levels.size());
+    const bool loaded = co_await _level->Init(std::move(levels), *catalogue, Data::DataManager::Instance().LastLevel());
+    if (!loaded || !_level->SharedVehicle()) {
+        engine::Log::error("The level's vehicle could not be loaded; see the lines above");
+        co_return false;
+    }
+    Game::WashBayOptions options;
+    options.drawing = !engine::Application::is_headless();
+    _bay = Game::WashBay::Build(_level->SharedVehicle(), options);
+    auto* level = _level;
+    auto* wash = _bay.wash;
+    engine::Ref<MenuGame> self(this);
+    level->OnSetNewStepAction = [wash](const Game::LevelSystem::LevelStep& step, float percent) {
+        wash->SetStep(step, percent);
+    };
+    wash->InitAction([level](float p) { level->UpdateProgress(p); },
+                     [self] {
+                         if (self) self->StepWashed();
+                     },
+                     [input](bool block) { input->Blocked(block); }, {});
+    wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
+    _bay.ConnectInput(*input);
+    if (updater) {
+        updater->AddUpdatable(wash);
+        updater->AddUpdatable(input);
+    }
+    level->AddProgressListener(wash);
+    level->SetLevelStage(Game::LevelSystem::LevelStageEnum::Preparation);
+    co_return true;
 }
 
 engine::Routine MenuGame::Run() {
@@ -38,6 +112,7 @@ engine::Routine MenuGame::Run() {
             if (self) self->ShowMenu();
         }, [self] { return self && self->_ready; }, timeStop, StateGameEnum::Menu);
     }
+    const bool levelReady = co_await BuildLevel();
     auto& gui = GUIController::Instance();
     auto* top = co_await gui.CreateScreen<UI::ScreenTop>("ScreenTop");
     auto* menu = co_await gui.CreateScreen<UI::ScreenMenu>("ScreenMenu");
@@ -57,7 +132,10 @@ engine::Routine MenuGame::Run() {
             if (dm) dm->RemoveMoneyListener(l);
         });
     top->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
-    menu->Init(false, ComingSoon, ComingSoon, ComingSoon);
+    engine::Ref<MenuGame> self(this);
+    menu->Init(false, levelReady ? std::function<void()>([self] {
+        if (self) self->Play();
+    }) : std::function<void()>(ComingSoon), ComingSoon, ComingSoon);
     _ready = true;
     if (!fake) {
         ShowMenu();
@@ -70,28 +148,66 @@ void MenuGame::ShowMenu() {
     gui.ShowScreen<UI::ScreenMenu>(false);
 }
 
+void MenuGame::Play() {
+    if (_playing || !_level || !_bay.wash) {
+        return;
+    }
+    _playing = true;
+    GUIController::Instance().HideScreen<UI::ScreenMenu>();
+    GameManager::Instance().SetStateGame(StateGameEnum::Game);
+    if (FirebaseAnalytics::IsAwake()) {
+        FirebaseAnalytics::Instance().SendLogLevelStart(LevelNumber());
+    }
+    _level->StartWash();
+}
+
+void MenuGame::StepWashed() {
+    if (!_level) return;
+    if (_level->StageUp()) {
+        Win();
+        return;
+    }
+    // The turntable turns to the next side; washing goes on once it is there.
+    auto* level = _level;
+    engine::delayed_call(this, 3.2f, [level] { level->StartWash(); });
+}
+
+void MenuGame::Win() {
+    if (_won) return;
+    _won = true;
+    auto* input = game_object().get_component<Game::InputController>();
+    if (input) input->Blocked(true);
+    _level->EndWash();
+    auto& dm = Data::DataManager::Instance();
+    const int number = LevelNumber();
+    dm.AddMoney(_level->CurrentLevelData().RewardLevel());
+    if (FirebaseAnalytics::IsAwake()) {
+        FirebaseAnalytics::Instance().SendLogLevelCompleted(number);
+    }
+    VibrationManager::Instance().TriggerSuccess();
+    GameSound::PlaySound("win");
+    const std::string title = ZephTools::ZephLocalizationManager::Instance().GetLocalText("title_win_level");
+    engine::ui::Toast::show(Utilities::StringParser::FillPlaceholder(title, std::to_string(number)), nextLevelDelay);
+    engine::Log::info("Level " + std::to_string(number) + " washed: +" + std::to_string(_level->CurrentLevelData().RewardLevel()) +
+                      ", balance " + std::to_string(dm.Money()));
+    // The level counts as played: the next start takes the next one (over levels after the list).
+    if (dm.LastLevel() < _configuredLevels) {
+        dm.LevelUp();
+    } else {
+        dm.OverLevelUp();
+    }
+    engine::delayed_call(this, nextLevelDelay, [] { GameManager::Instance().LoadMenu(); });
+}
+
 void BuildMenuScene() {
     using engine::ui::WidgetFactory;
-    // The backdrop: a bright wash bay seen from the front, drawn flat until the 3D bay comes.
-    auto* back = WidgetFactory::canvas("Backdrop", -10);
-    auto* sky = WidgetFactory::image(&back->game_object(), "Sky", "", {1, 1, 1, 1}, {1080, 1920});
-    engine::ui::rect_of(&sky->game_object())->stretch();
-    sky->set_gradient({0.45f, 0.78f, 1.0f, 1.0f}, {0.80f, 0.93f, 1.0f, 1.0f});
-    sky->set_raycast_target(false);
-    auto* floor = WidgetFactory::image(&back->game_object(), "Floor", "", {1, 1, 1, 1}, {1080, 700});
-    engine::ui::rect_of(&floor->game_object())->place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 700});
-    floor->set_gradient({0.62f, 0.70f, 0.80f, 1.0f}, {0.42f, 0.50f, 0.62f, 1.0f});
-    floor->set_raycast_target(false);
-    auto* table = WidgetFactory::image(&back->game_object(), "Turntable", "circle", {0.95f, 0.80f, 0.25f, 1}, {900, 260});
-    engine::ui::rect_of(&table->game_object())->place({0.5f, 0}, {0.5f, 0.5f}, {0, 640}, {900, 260});
-    table->set_raycast_target(false);
-
     auto* canvas = WidgetFactory::canvas("GameCanvas", 0);
     auto* guiObject = engine::GameObject::create("GUIController", &canvas->game_object());
     auto* gui = guiObject->add_component<GUIController>();
     gui->CanvasObject = &canvas->game_object();
 
     auto* game = engine::GameObject::create("MenuGame");
+    game->add_component<UpdaterController>()->Init();
     game->add_component<UI::FakeLoadingController>();
     game->add_component<MenuGame>();
 }
