@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 #include "engine/ui/Button.h"
 #include "menu/PopupSetting.h"
+#include "game/input/InputController.h"
+#include "persistence/DataManager.h"
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
 #include "scenes/MenuGame.h"
@@ -50,6 +52,43 @@ TEST_F(MenuSceneTest, TheWashScenesStartUpEndsOnTheMenuUnderTheTopBar) {
     gui.PopScreen();
     step(2);
     EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Menu);
+}
+
+TEST_F(MenuSceneTest, PlayWashesTheLevelAndAWonLevelPaysAndCountsIt) {
+    Scenes::MenuGame* game = nullptr;
+    ASSERT_TRUE(step_until([&] {
+        auto games = eng().world().find_objects_of_type<Scenes::MenuGame>();
+        game = games.empty() ? nullptr : games.front();
+        return game && game->Ready();
+    }, 600));
+    ASSERT_NE(game->Bay().wash, nullptr) << "the bay is built with the level's vehicle";
+    auto& dm = Data::DataManager::Instance();
+    const auto money = dm.Money();
+    ASSERT_EQ(dm.LastLevel(), 0);
+    game->Play();
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Game);
+    // A finger held on the bay (the water runs) and a hand that washes perfectly: every surface
+    // of the vehicle is clean each frame.
+    eng().add_hook(engine::FramePhase::Input, [this] {
+        eng().input().set_mouse_position({270, 480});
+        eng().input().set_mouse_button(0, true);
+    });
+    auto* vehicle = game->Bay().view->Vehicle();
+    auto* input = game->game_object().get_component<Game::InputController>();
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_TRUE(step_until([&] {
+        // Only while the water can reach the vehicle, as a player's jet: the hose is in place and
+        // the input is live.
+        if (!input->IsBlocked()) {
+            for (auto& surface : vehicle->Surfaces) surface.Paint->replace();
+        }
+        return game->Won();
+    }, 6000)) << "every step ends and the level is won";
+    EXPECT_GT(dm.Money(), money) << "the reward is paid";
+    EXPECT_EQ(dm.LastLevel(), 1) << "the level counts";
+    ASSERT_TRUE(step_until([&] { return eng().scenes().active_scene().name == std::string(Scenes::kLoading); }, 400))
+        << "the next level loads through the loading scene";
 }
 
 } // namespace

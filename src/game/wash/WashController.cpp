@@ -150,6 +150,9 @@ void WashController::OnLevelStageChange(LevelStageEnum stage) {
         if (_paintTransform) _paintTransform->set_active(false);
         break;
     case LevelStageEnum::Wash:
+        // Progress counts again from here even when the hose's slide-out (which also allows it)
+        // was cut short by this slide-in.
+        _isCanWash = true;
         RotateCurrentStep();
         EnableHose();
         break;
