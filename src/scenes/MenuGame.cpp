@@ -15,6 +15,7 @@
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
+#include "game/visual/VisualController.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Canvas.h"
@@ -34,6 +35,11 @@ namespace Common::BaseLogic::Scenes {
 
 namespace {
 using UI::GUIController;
+
+// Height of the bay's floor: the turntable's plate stands on it.
+constexpr float kBayGroundY = -0.22f;
+// The sceneries are laid out for a view along +X+Z; the wash camera looks along -Z.
+constexpr float kSceneryTurn = 135.0f;
 
 // The vehicle catalogue of the run, read once.
 std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
@@ -81,6 +87,9 @@ engine::Task<bool> MenuGame::BuildLevel() {
     Game::WashBayOptions options;
     options.drawing = !engine::Application::is_headless();
     _bay = Game::WashBay::Build(_level->SharedVehicle(), options);
+    if (options.drawing) {
+        co_await DressBay(_level->CurrentLevelData().TypeVisual());
+    }
     auto* level = _level;
     auto* wash = _bay.wash;
     engine::Ref<MenuGame> self(this);
@@ -101,6 +110,36 @@ engine::Task<bool> MenuGame::BuildLevel() {
     level->AddProgressListener(wash);
     level->SetLevelStage(Game::LevelSystem::LevelStageEnum::Preparation);
     co_return true;
+}
+
+engine::Task<void> MenuGame::DressBay(Game::LevelSystem::TypeVisualEnum type) {
+    // The level's scenery: sky, fog, light, floor and the props of the bay, laid at the bay's
+    // ground level and turned so that its props stand behind the vehicle as the wash camera sees
+    // it; its floor replaces the bay's plain one.
+    namespace Visual = Game::VisualSystem;
+    auto file = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
+    Visual::RegisterSceneries(engine::Engine::current().assets(), file);
+    auto effects = Visual::DefaultEffectsConfig();
+    auto* pool = game_object().add_component<PoolController>();
+    if (!effects->EffectVisualDataset().empty()) {
+        pool->poolTypes.push_back({PoolType::Effect, 1, {effects->EffectVisualDataset().front().EffectObject()}});
+    }
+    pool->Init();
+    auto* visualObject = engine::GameObject::create("Visual");
+    visualObject->transform().set_position({0.0f, kBayGroundY, 0.0f});
+    visualObject->transform().set_euler_angles({0.0f, kSceneryTurn, 0.0f});
+    auto* visual = visualObject->add_component<Visual::VisualController>();
+    try {
+        co_await visual->Init(std::make_shared<const Visual::VisualsConfig>(file.config), effects, type, pool);
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("The level's scenery could not be set: ") + e.what());
+        co_return;
+    }
+    if (_bay.root) {
+        for (auto* r : _bay.root->get_components_in_children<engine::render::MeshRenderer>()) {
+            if (r->game_object().name() == "Ground") r->visible = false;
+        }
+    }
 }
 
 engine::Routine MenuGame::Run() {

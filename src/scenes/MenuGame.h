@@ -8,6 +8,7 @@
 #include "core/GameTypes.h"
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
+#include "game/LevelTypes.h"
 #include "game/wash/WashBay.h"
 
 namespace Common::BaseLogic::Game::LevelSystem {
@@ -38,6 +39,7 @@ public:
 private:
     engine::Routine Run();
     engine::Task<bool> BuildLevel();
+    engine::Task<void> DressBay(Game::LevelSystem::TypeVisualEnum type);
     void ShowMenu();
     void StepWashed();
     void Win();
