@@ -24,4 +24,14 @@ run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
 # A rewarded video from the development test panel, over the menu of a first start.
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
+
+# Washing: three levels in three sceneries (sunny day, sunset, night), the jet sweeping the
+# vehicle's side for about twelve seconds before the shot.
+for level in 1 6 7; do
+  rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+  run --language EN --ads-fill never --level "$level" --tap 270,653@310 \
+      --drag 300,500,220,560@430-800 --drag 220,560,300,500@802-1150 \
+      --screenshot "$out/wash_level$level.png@1140" --frames 1150
+done
+
 rm -rf "$data"

@@ -3,6 +3,7 @@
 #include "engine/services/ads/LocalAdsSettings.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Common::BaseLogic::App {
@@ -67,6 +68,28 @@ ParseResult parse(const std::vector<std::string>& args) {
             o.language = *v;
         } else if (a == "--ads-panel") {
             o.ads_panel = true;
+        } else if (a == "--drag") {
+            auto* v = value("X0,Y0,X1,Y1@FROM-TO");
+            if (!v) return r;
+            ScriptedDrag d;
+            int parsed = 0;
+            char tail = 0;
+            long long from = 0, to = 0;
+            parsed = std::sscanf(v->c_str(), "%d,%d,%d,%d@%lld-%lld%c", &d.x0, &d.y0, &d.x1, &d.y1, &from, &to, &tail);
+            if (parsed != 6 || d.x0 < 0 || d.y0 < 0 || d.x1 < 0 || d.y1 < 0 || from < 0 || to < from) {
+                r.error = "--drag takes X0,Y0,X1,Y1@FROM-TO (window pixels from the top-left, frames), not '" + *v + "'";
+                return r;
+            }
+            d.from = from;
+            d.to = to;
+            o.drags.push_back(d);
+        } else if (a == "--level") {
+            auto* v = value("a level number");
+            if (!v) return r;
+            if (!parse_number(*v, o.level) || o.level < 1) {
+                r.error = "--level takes a level number from 1, not '" + *v + "'";
+                return r;
+            }
         } else if (a == "--tap") {
             auto* v = value("X,Y@FRAME");
             if (!v) return r;
@@ -138,6 +161,8 @@ std::string usage(const std::string& program) {
            "  --assets-dir DIR    read the game's assets from DIR\n"
            "  --language XX       play in this language (EN, RU, CN, JP, DE, PT) instead of the system's\n"
            "  --ads-panel         show the advertisement test panel (development builds)\n"
+           "  --drag X0,Y0,X1,Y1@A-B  hold the pointer from frame A to B, moving from X0,Y0 to X1,Y1\n"
+           "  --level N           start at wash level N (development builds)\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"
            "  --analytics-status S  make the analytics check answer S (default Available)\n"

@@ -15,6 +15,12 @@ struct ScriptedTap {
     int y = 0;
     long long frame = 0;
 };
+// A drag the run makes by itself: the primary pointer goes down at (x0, y0) on `from`, moves in a
+// straight line to (x1, y1) by `to`, and goes up on the frame after.
+struct ScriptedDrag {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long long from = 0, to = 0;
+};
 // A screenshot the run takes by itself after drawing `frame`.
 struct ScriptedShot {
     std::string path;
@@ -39,6 +45,9 @@ struct Options {
     // Development builds: a small panel of buttons that shows each kind of advertisement.
     bool ads_panel = false;
     std::vector<ScriptedTap> taps;
+    std::vector<ScriptedDrag> drags;
+    // Development builds: play from this wash level (1 is the first); 0 keeps the save's.
+    int level = 0;
     std::vector<ScriptedShot> shots;
     int width = 540;
     int height = 960;

@@ -43,6 +43,13 @@ void configure(const Options& o, engine::Engine& engine) {
     if (o.seed) {
         Utilities::Random::Shared().InitState(*o.seed);
     }
+    if (o.level > 0) {
+        if (engine::Application::is_development_build()) {
+            Scenes::SetStartLevel(o.level);
+        } else {
+            engine::Log::warning("--level is a development tool; this build ignores it");
+        }
+    }
     auto data = engine::Paths::data_dir();
     engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
     engine.set_analytics(std::make_unique<engine::LocalAnalytics>(data / "analytics_events.jsonl", o.analytics_status));
@@ -88,12 +95,25 @@ public:
         long long last = 0;
         for (const auto& s : o_.shots) last = std::max(last, s.frame + 1);
         for (const auto& t : o_.taps) last = std::max(last, t.frame + 2);
+        for (const auto& d : o_.drags) last = std::max(last, d.to + 2);
         return last;
     }
 
 private:
     void feed() {
         auto& input = engine_.input();
+        for (const auto& d : o_.drags) {
+            if (frame_ < d.from || frame_ > d.to + 1) continue;
+            if (frame_ == d.to + 1) {
+                input.set_mouse_button(0, false);
+                continue;
+            }
+            float t = d.to == d.from ? 1.0f : static_cast<float>(frame_ - d.from) / static_cast<float>(d.to - d.from);
+            glm::vec2 at(static_cast<float>(d.x0) + t * static_cast<float>(d.x1 - d.x0),
+                         static_cast<float>(height_ - d.y0) - t * static_cast<float>(d.y1 - d.y0));
+            input.set_mouse_position(at);
+            input.set_mouse_button(0, true);
+        }
         for (const auto& t : o_.taps) {
             glm::vec2 at(static_cast<float>(t.x), static_cast<float>(height_ - t.y));
             if (t.frame == frame_) {

@@ -36,6 +36,12 @@ namespace Common::BaseLogic::Scenes {
 namespace {
 using UI::GUIController;
 
+// A level asked for on the command line, taken by the run's first wash level.
+int& StartLevel() {
+    static int level = 0;
+    return level;
+}
+
 // Height of the bay's floor: the turntable's plate stands on it.
 constexpr float kBayGroundY = -0.22f;
 // The sceneries are laid out for a view along +X+Z; the wash camera looks along -Z.
@@ -78,6 +84,10 @@ engine::Task<bool> MenuGame::BuildLevel() {
     build.drawing = !engine::Application::is_headless();
     Game::LevelSystem::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), catalogue, build);
     auto levels = Game::LevelSystem::LevelsConfig::Load(Game::LevelSystem::LevelsConfig::DefaultPath());
+    if (StartLevel() > 0) {
+        Data::DataManager::Instance().SetIdLevel(StartLevel() - 1);
+        StartLevel() = 0;
+    }
     _configuredLevels = static_cast<int>(levels.size());
     const bool loaded = co_await _level->Init(std::move(levels), *catalogue, Data::DataManager::Instance().LastLevel());
     if (!loaded || !_level->SharedVehicle()) {
@@ -237,6 +247,8 @@ void MenuGame::Win() {
     }
     engine::delayed_call(this, nextLevelDelay, [] { GameManager::Instance().LoadMenu(); });
 }
+
+void SetStartLevel(int level) { StartLevel() = level; }
 
 void BuildMenuScene() {
     using engine::ui::WidgetFactory;

@@ -11,5 +11,7 @@ namespace Common::BaseLogic::Scenes {
 void RegisterAll(engine::Engine& engine);
 // The name of the scene a run starts in.
 const char* FirstScene();
+// Development: the first wash level of the run plays level `level` (1 is the first configured).
+void SetStartLevel(int level);
 
 } // namespace Common::BaseLogic::Scenes

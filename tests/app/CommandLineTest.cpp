@@ -31,6 +31,14 @@ TEST(CommandLine, GoodFlagsAreRead) {
     ASSERT_EQ(scripted.options.shots.size(), 1u);
     EXPECT_EQ(scripted.options.shots[0].path, "docs/a@b.png") << "the frame follows the last @";
     EXPECT_EQ(scripted.options.shots[0].frame, 120);
+
+    auto drag = parse({"--drag", "300,500,220,560@430-800", "--level", "6"});
+    ASSERT_EQ(drag.error, "");
+    ASSERT_EQ(drag.options.drags.size(), 1u);
+    EXPECT_EQ(drag.options.drags[0].x1, 220);
+    EXPECT_EQ(drag.options.drags[0].from, 430);
+    EXPECT_EQ(drag.options.drags[0].to, 800);
+    EXPECT_EQ(drag.options.level, 6);
 }
 
 TEST(CommandLine, DefaultsWithoutFlags) {
@@ -51,6 +59,8 @@ TEST(CommandLine, BadInputIsAnErrorThatNamesTheFlag) {
         {"--data-dir"},         {"--headless", "--bogus"},
         {"--tap", "10,20"},     {"--tap", "10@5"},         {"--tap", "a,b@1"},   {"--tap", "-1,2@3"},
         {"--screenshot", "x.png"}, {"--screenshot", "@4"}, {"--screenshot", "x.png@-2"},
+        {"--drag", "1,2,3,4@5"}, {"--drag", "1,2,3,4@9-5"}, {"--drag", "1,2,3@1-2"}, {"--drag", "1,2,3,4@1-2x"},
+        {"--level", "0"},       {"--level", "two"},
     };
     for (const auto& args : cases) {
         auto r = parse(args);
