@@ -14,8 +14,9 @@ sleep 1
 data="$(mktemp -d)"
 run() { DISPLAY="$display" ./build/carwash --data-dir "$data" "$@" 2>&1 | grep -E "Took screenshot|Screenshot failed" || true; }
 
-# A first start: the policy window, OK, the loading splash, the loading bar, the menu, settings.
-run --language EN --ads-fill always \
+# A first start (at the taxi level): the policy window, OK, the loading splash, the loading bar,
+# the menu, settings.
+run --language EN --ads-fill always --level 3 \
     --screenshot "$out/policy.png@50" --tap 270,658@60 \
     --screenshot "$out/loading.png@62" --screenshot "$out/loading_bar.png@110" \
     --screenshot "$out/menu.png@300" --tap 460,82@310 --screenshot "$out/settings.png@350"
@@ -25,9 +26,9 @@ run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
 
-# Washing: three levels in three sceneries (sunny day, sunset, night), the jet sweeping the
+# Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), the jet sweeping the
 # vehicle's side for about twelve seconds before the shot.
-for level in 1 6 7; do
+for level in 3 4 6 9; do
   rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
   run --language EN --ads-fill never --level "$level" --tap 270,653@310 \
       --drag 300,500,220,560@430-800 --drag 220,560,300,500@802-1150 \
