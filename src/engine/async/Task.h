@@ -44,34 +44,27 @@ struct PromiseBase {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 };
 
-} // namespace detail
-
-template <class T = void>
-class [[nodiscard]] Task {
+// What every task does with its coroutine: owns the frame (moved, never copied; destroyed with
+// the task) and, when awaited, starts it with the awaiting coroutine as its continuation and
+// routine context. The derived task adds how the result comes out.
+template <class Promise>
+class TaskHandle {
 public:
-    struct promise_type : detail::PromiseBase {
-        std::optional<T> value;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = std::coroutine_handle<Promise>;
 
-    Task() = default;
-    explicit Task(Handle h) : h_(h) {}
-    Task(Task&& other) noexcept : h_(std::exchange(other.h_, {})) {}
-    Task& operator=(Task&& other) noexcept {
+    TaskHandle() = default;
+    explicit TaskHandle(Handle h) : h_(h) {}
+    TaskHandle(TaskHandle&& other) noexcept : h_(std::exchange(other.h_, {})) {}
+    TaskHandle& operator=(TaskHandle&& other) noexcept {
         if (this != &other) {
             reset();
             h_ = std::exchange(other.h_, {});
         }
         return *this;
     }
-    Task(const Task&) = delete;
-    Task& operator=(const Task&) = delete;
-    ~Task() { reset(); }
+    TaskHandle(const TaskHandle&) = delete;
+    TaskHandle& operator=(const TaskHandle&) = delete;
+    ~TaskHandle() { reset(); }
 
     [[nodiscard]] bool valid() const { return static_cast<bool>(h_); }
     [[nodiscard]] bool done() const { return h_ && h_.done(); }
@@ -86,18 +79,9 @@ public:
         h_.promise().context = awaiting.promise().context;
         return h_;
     }
-    T await_resume() {
-        if (!h_) {
-            throw std::logic_error("Awaited an empty Task");
-        }
-        if (h_.promise().error) {
-            std::rethrow_exception(h_.promise().error);
-        }
-        if (!h_.promise().value) {
-            throw std::logic_error("Awaited Task finished without a value");
-        }
-        return std::move(*h_.promise().value);
-    }
+
+protected:
+    Handle h_;
 
 private:
     void reset() {
@@ -106,59 +90,76 @@ private:
             h_ = {};
         }
     }
-    Handle h_;
+};
+
+} // namespace detail
+
+template <class T = void>
+class [[nodiscard]] Task;
+
+namespace detail {
+template <class T>
+struct ValuePromise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object();
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+};
+struct VoidPromise : PromiseBase {
+    Task<void> get_return_object();
+    void return_void() {}
+};
+} // namespace detail
+
+template <class T>
+class [[nodiscard]] Task : public detail::TaskHandle<detail::ValuePromise<T>> {
+    using Base = detail::TaskHandle<detail::ValuePromise<T>>;
+
+public:
+    using promise_type = detail::ValuePromise<T>;
+    using typename Base::Handle;
+    using Base::Base;
+
+    T await_resume() {
+        if (!this->h_) {
+            throw std::logic_error("Awaited an empty Task");
+        }
+        if (this->h_.promise().error) {
+            std::rethrow_exception(this->h_.promise().error);
+        }
+        if (!this->h_.promise().value) {
+            throw std::logic_error("Awaited Task finished without a value");
+        }
+        return std::move(*this->h_.promise().value);
+    }
 };
 
 template <>
-class [[nodiscard]] Task<void> {
+class [[nodiscard]] Task<void> : public detail::TaskHandle<detail::VoidPromise> {
+    using Base = detail::TaskHandle<detail::VoidPromise>;
+
 public:
-    struct promise_type : detail::PromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+    using promise_type = detail::VoidPromise;
+    using Base::Base;
 
-    Task() = default;
-    explicit Task(Handle h) : h_(h) {}
-    Task(Task&& other) noexcept : h_(std::exchange(other.h_, {})) {}
-    Task& operator=(Task&& other) noexcept {
-        if (this != &other) {
-            reset();
-            h_ = std::exchange(other.h_, {});
-        }
-        return *this;
-    }
-    Task(const Task&) = delete;
-    Task& operator=(const Task&) = delete;
-    ~Task() { reset(); }
-
-    [[nodiscard]] bool valid() const { return static_cast<bool>(h_); }
-    [[nodiscard]] bool done() const { return h_ && h_.done(); }
-    [[nodiscard]] Handle handle() const { return h_; }
-    [[nodiscard]] std::exception_ptr error() const { return h_ ? h_.promise().error : nullptr; }
-
-    bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
-        h_.promise().continuation = awaiting;
-        h_.promise().context = awaiting.promise().context;
-        return h_;
-    }
     void await_resume() {
         if (h_ && h_.promise().error) {
             std::rethrow_exception(h_.promise().error);
         }
     }
-
-private:
-    void reset() {
-        if (h_) {
-            h_.destroy();
-            h_ = {};
-        }
-    }
-    Handle h_;
 };
+
+namespace detail {
+template <class T>
+Task<T> ValuePromise<T>::get_return_object() {
+    return Task<T>(std::coroutine_handle<ValuePromise<T>>::from_promise(*this));
+}
+inline Task<void> VoidPromise::get_return_object() {
+    return Task<void>(std::coroutine_handle<VoidPromise>::from_promise(*this));
+}
+} // namespace detail
 
 using Routine = Task<void>;
 
