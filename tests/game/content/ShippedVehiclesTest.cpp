@@ -5,11 +5,13 @@
 #include "game/content/ContentNames.h"
 #include "game/content/VehicleCatalogue.h"
 #include "game/content/WashSweep.h"
+#include "game/level/LevelsConfig.h"
 
 #include "game/content/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -115,3 +117,24 @@ TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
 
 INSTANTIATE_TEST_SUITE_P(AllVehicles, ShippedVehicle, ::testing::ValuesIn(AllVehicles().begin(), AllVehicles().end()),
                          [](const ::testing::TestParamInfo<TypeLevelObjectEnum>& info) { return NameOf(info.param); });
+
+// A new player starts on a one-step vehicle and meets more sides as the list goes on: the first
+// levels never get shorter, and the list reaches four-step vehicles.
+TEST(ShippedLevelList, RampsFromOneStepToSeveral) {
+    const auto levels = Common::BaseLogic::Game::LevelSystem::LevelsConfig::Load(content_test::SourceAssets() / "levels" /
+                                                                                 "Levels.json");
+    ASSERT_GE(levels.size(), 24u);
+    std::vector<std::size_t> steps;
+    for (const auto& level : levels) {
+        ContentIssues issues;
+        VehicleBuildOptions options;
+        options.drawing = false;
+        options.maskSide = 128;
+        const auto v = Catalogue().LoadVehicle(level.TypeLevelObject(), options, issues);
+        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.Text();
+        steps.push_back(v->Steps.size());
+    }
+    EXPECT_EQ(steps.front(), 1u);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_GE(steps[i], steps[i - 1]) << "level " << i + 1;
+    EXPECT_EQ(*std::max_element(steps.begin(), steps.end()), 4u);
+}
