@@ -119,6 +119,10 @@ public:
     [[nodiscard]] const std::vector<SaveStageData>& GetSaveStageDataset() const;
     void StageMetaGarageUp(int stageModel);
     void SetModelStageMetaGarage(int indexStage, int indexModel);
+    // Won levels since the garage counter was last reset.
+    [[nodiscard]] int CountCompleteToNextStageGarage() const {
+        return _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage;
+    }
     void LevelUpToStageMetaGarage();
     void SetLevelToStageMetaGarage(int count);
     void CompleteTutorCarGarage();
@@ -127,6 +131,10 @@ public:
     [[nodiscard]] int CurrentCategoryMetaCar() const;
     [[nodiscard]] const std::vector<TypeCategoryUpgradeCarEnum>& GetUnlockCarCategory() const;
     void UnlockCarCategory(TypeCategoryUpgradeCarEnum category);
+    // Won levels since the car counter was last reset.
+    [[nodiscard]] int CountCompleteToNextCategoryCar() const {
+        return _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar;
+    }
     void LevelUpToUnlockCarCategory();
     void SetLevelUpToUnlockCarCategory(int count);
     void SetUpgradeCar(TypeCarEnum typeCar, TypeCategoryUpgradeCarEnum typeCategory, TypeUpgradeCarEnum typeUpgrade);
@@ -140,6 +148,10 @@ public:
     [[nodiscard]] int LastMetaRaceLevel() const { return _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel; }
     void SetIdMetaRaceLevel(int id);
     void LevelUpMetaRace();
+    // Won levels since the last race.
+    [[nodiscard]] int CountCompleteToNextRace() const {
+        return _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace;
+    }
     void LevelUpToStartRace();
     void SetLevelUpToStartRace(int count);
 
