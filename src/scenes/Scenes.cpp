@@ -11,7 +11,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "menu/MenuTemplates.h"
 #include "policy/PolicyScene.h"
-#include "scenes/MenuGame.h"
+#include "scenes/MainGame.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "ui/loading/ScreenLoadingScene.h"
@@ -63,7 +63,7 @@ void RegisterAll(engine::Engine& engine) {
     scenes.register_scene(kLoading, BuildLoading);
     scenes.register_scene(kGameUniversal, [](const engine::Scene&) {
         AddDeveloperTools();
-        BuildMenuScene();
+        BuildMainScene();
     });
     scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
     scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });

@@ -1,0 +1,483 @@
+#include "scenes/MainGame.h"
+
+#include "analytics/FirebaseAnalytics.h"
+#include "core/GameManager.h"
+#include "core/GameSound.h"
+#include "core/PoolController.h"
+#include "core/UpdaterController.h"
+#include "core/VibrationManager.h"
+#include "core/utilities/StringParser.h"
+#include "engine/app/Engine.h"
+#include "engine/async/Scheduler.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/RenderMath.h"
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
+#include "engine/services/Paths.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Toast.h"
+#include "engine/ui/WidgetFactory.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/MainCamera.h"
+#include "game/content/ContentIssues.h"
+#include "game/content/VehicleCatalogue.h"
+#include "game/input/InputController.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelsConfig.h"
+#include "game/visual/VisualController.h"
+#include "localization/ZephTextSource.h"
+#include "menu/PopupSetting.h"
+#include "menu/ScreenMenu.h"
+#include "menu/ScreenTop.h"
+#include "meta/MetaController.h"
+#include "meta/MetaGameConfig.h"
+#include "persistence/DataManager.h"
+#include "ui/GUIController.h"
+#include "ui/loading/FakeLoadingController.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Common::BaseLogic::Scenes {
+
+namespace {
+using UI::GUIController;
+namespace Camera = Game::CameraSystem;
+namespace Level = Game::LevelSystem;
+
+// A level asked for on the command line, taken by the run's first wash level.
+int& StartLevel() {
+    static int level = 0;
+    return level;
+}
+
+// Height of the bay's floor: the turntable's plate stands on it.
+constexpr float kBayGroundY = -0.22f;
+// The sceneries are laid out for a view along +X+Z; the wash camera looks along -Z.
+constexpr float kSceneryTurn = 135.0f;
+// Seconds from the end of a level to the skin unlock or the win screen.
+constexpr float kShowUnlockSkinDelay = 1.5f;
+// Seconds the camera rests at its menu framing between two steps.
+constexpr float kStepCameraPause = 0.2f;
+
+// The vehicle catalogue of the run, read once.
+std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
+    static std::shared_ptr<const Game::Content::VehicleCatalogue> catalogue = [] {
+        Game::Content::ContentIssues issues;
+        auto loaded = Game::Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
+        if (!loaded) engine::Log::error("The vehicle catalogue could not be read: " + issues.Text());
+        return loaded ? std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*loaded))
+                      : std::shared_ptr<const Game::Content::VehicleCatalogue>();
+    }();
+    return catalogue;
+}
+
+std::string LocalText(std::string_view key) { return ZephTools::ZephLocalizationManager::Instance().GetLocalText(key); }
+
+void ComingSoon() { engine::ui::Toast::show(LocalText("coming_soon")); }
+
+bool AnalyticsReady() { return FirebaseAnalytics::IsAwake(); }
+} // namespace
+
+void SetStartLevel(int level) { StartLevel() = level; }
+
+// [SECTION] start-up
+
+void MainGame::awake() {
+    auto& go = game_object();
+    _fakeLoadingController = engine::Ref<UI::FakeLoadingController>(go.get_component<UI::FakeLoadingController>());
+    _poolController = engine::Ref<BaseLogic::PoolController>(go.get_component<BaseLogic::PoolController>());
+    _cameraController = engine::Ref<Camera::CameraController>(go.get_component<Camera::CameraController>());
+    _updaterController = engine::Ref<BaseLogic::UpdaterController>(go.get_component<BaseLogic::UpdaterController>());
+    _levelController = engine::Ref<Level::LevelController>(go.get_component<Level::LevelController>());
+    _inputController = engine::Ref<Game::InputController>(go.get_component<Game::InputController>());
+    _metaController = engine::Ref<Meta::MetaController>(go.get_component<Meta::MetaController>());
+    if (auto* visual = engine::GameObject::find("Visual")) {
+        _visualController = engine::Ref<Game::VisualSystem::VisualController>(
+            visual->get_component<Game::VisualSystem::VisualController>());
+    }
+}
+
+Camera::MainCamera* MainGame::MainCamera() const {
+    return _cameraController ? _cameraController->MainCamera() : nullptr;
+}
+
+int MainGame::PlayedLevels() {
+    auto& dm = Data::DataManager::Instance();
+    return dm.LastLevel() + dm.OverLevel();
+}
+
+void MainGame::StartGame() {
+    engine::Log::info("game_universal: StartGame");
+    engine::start_routine(this, InitialControllers());
+}
+
+engine::Routine MainGame::InitialControllers() {
+    _isInitial = false;
+    engine::Ref<MainGame> self(this);
+    if (auto* fake = FakeLoadingController()) {
+        co_await fake->Init();
+        if (!self) co_return;
+        fake->InitActions();
+        fake->StartMenu(_fakeTimeValue, _startSliderValue, nullptr, [self] {
+            if (self && Data::DataManager::Instance().LastLevel() == 0) self->PlayGame();
+        }, [self] { return self && self->_isInitial; }, _fakeTimeStopValue, StateGameEnum::Menu);
+    }
+    if (auto* updater = UpdaterController()) updater->Init();
+    if (auto* pool = PoolController()) {
+        pool->Init();
+        pool->InitActions();
+    }
+    if (auto* cameras = CameraController()) {
+        cameras->Init();
+        cameras->InitActions();
+    }
+    if (auto* input = InputController()) input->Init();
+    if (auto* meta = MetaController()) meta->Init(_metaGameConfig);
+
+    if (!(co_await BuildBay()) || !self) co_return;
+    auto* level = LevelController();
+    auto* wash = WashController();
+    auto* input = InputController();
+
+    level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
+    if (auto* visual = VisualController(); visual && _visualsConfig) {
+        try {
+            co_await visual->Init(_visualsConfig, _effectsConfig, level->CurrentLevelData().TypeVisual(), PoolController());
+            if (!self) co_return;
+            visual->InitActions();
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("The level's scenery could not be set: ") + e.what());
+            co_return;
+        }
+        HideBayGround();
+    }
+    wash->InitAction([level](float p) { level->UpdateProgress(p); },
+                     [self] {
+                         if (self) self->OnStepEnd();
+                     },
+                     [input](bool block) { input->Blocked(block); },
+                     [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
+    wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
+
+    engine::Ref<Camera::MainCamera> camera(MainCamera());
+    engine::Ref<Game::WashController> washRef(wash);
+    input->InitActions(
+        [washRef, camera](bool isOn) {
+            if (washRef) washRef->OnActivateWashWater(isOn);
+            if (camera) camera->ActivateRotate(isOn);
+        },
+        [camera](const glm::quat& rotation) {
+            if (camera) camera->Rotate(rotation);
+        },
+        [washRef] {
+            if (washRef) washRef->OnUpdateWashWater();
+        },
+        [washRef] {
+            if (washRef) washRef->OnRotateBase();
+        });
+
+    co_await InitialScreens();
+    if (!self) co_return;
+
+    if (auto* updater = UpdaterController()) {
+        updater->AddUpdatable(wash);
+        updater->AddUpdatable(input);
+    }
+    level->AddProgressListener(wash);
+    level->SetLevelStage(Level::LevelStageEnum::Preparation);
+    _isEndGame = false;
+    _isInitial = true;
+}
+
+engine::Task<bool> MainGame::BuildBay() {
+    auto* level = LevelController();
+    if (!level || !InputController() || !_levelsInforationConfig || !_objectsLevelConfig) {
+        engine::Log::error("The wash scene lacks its level controller, input or level lists; the level cannot start");
+        co_return false;
+    }
+    auto& dm = Data::DataManager::Instance();
+    if (StartLevel() > 0) {
+        dm.SetIdLevel(StartLevel() - 1);
+        StartLevel() = 0;
+    }
+    Game::Content::VehicleBuildOptions build;
+    build.drawing = !engine::Application::is_headless();
+    Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig, build);
+    engine::Ref<MainGame> self(this);
+    const bool loaded = co_await level->Init(*_levelsInforationConfig, *_objectsLevelConfig, dm.LastLevel());
+    if (!self) co_return false;
+    if (!loaded || !level->SharedVehicle() || !level->GetCurrentStep()) {
+        engine::Log::error("The level's vehicle could not be loaded; see the lines above");
+        co_return false;
+    }
+    Game::WashBayOptions options;
+    options.drawing = !engine::Application::is_headless();
+    _bay = Game::WashBay::Build(level->SharedVehicle(), options);
+    SetUpCamera();
+    co_return true;
+}
+
+void MainGame::HideBayGround() {
+    // The scenery's floor replaces the bay's plain one.
+    if (!_bay.root) return;
+    for (auto* r : _bay.root->get_components_in_children<engine::render::MeshRenderer>()) {
+        if (r->game_object().name() == "Ground") r->visible = false;
+    }
+}
+
+void MainGame::SetUpCamera() {
+    // The rig moves the bay's camera, which carries the hose and the aim: its game framing is the
+    // place and the base aim that the content is checked to be washable from; the menu framing
+    // stands a little further back and higher, the win framing a little to the side.
+    auto* cameras = CameraController();
+    if (!cameras || !_bay.camera) return;
+    auto* camera = _bay.camera->add_component<Camera::MainCamera>();
+    cameras->_mainCamera = engine::Ref<Camera::MainCamera>(camera);
+    cameras->_camera = engine::Ref<engine::render::CameraView>(_bay.cameraView);
+
+    const Game::Content::AimLimits limits;
+    const glm::vec3 game = _bay.rig.cameraPosition;
+    const glm::vec3 gameAngles = engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch, limits.baseYaw));
+    camera->_gameOffset = game;
+    camera->_gameRotation = gameAngles;
+    camera->_smoothGameSpeed = 0.8f;
+    camera->_menuOffset = game * 1.18f + glm::vec3(0.0f, 0.8f, 0.0f);
+    camera->_menuRotation = engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch + 5.0f, limits.baseYaw));
+    camera->_smoothMenuSpeed = 0.8f;
+    constexpr float kWinTurn = 24.0f;
+    camera->_winOffset = engine::render::euler_degrees(0.0f, kWinTurn, 0.0f) * (game * 1.06f);
+    camera->_winRotation =
+        engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch - 2.0f, limits.baseYaw + kWinTurn));
+    camera->_smoothWinSpeed = 1.2f;
+    camera->_smoothSpeed = 6.0f;
+    camera->_fireworksAudioClip = "fireworks";
+
+    // The fireworks go off above the vehicle.
+    auto* vehicle = LevelController()->Vehicle();
+    const float top = vehicle ? vehicle->Bounds.max.y : 2.0f;
+    auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root);
+    spawn->transform().set_position({0.0f, top + 1.6f, 0.0f});
+    camera->_winSpawnObject = engine::Ref<engine::GameObject>(spawn);
+    camera->SetTarget(_bay.turntable);
+}
+
+engine::Task<void> MainGame::InitialScreens() {
+    auto& gui = GUIController::Instance();
+    engine::Ref<MainGame> self(this);
+    auto top = gui.CreateScreen<UI::ScreenTop>("ScreenTop");
+    auto menu = gui.CreateScreen<UI::ScreenMenu>("ScreenMenu");
+    auto popup = gui.CreateScreen<UI::PopupSetting>("PopupSetting");
+    auto* topScreen = co_await std::move(top);
+    auto* menuScreen = co_await std::move(menu);
+    co_await std::move(popup);
+    if (!self) co_return;
+
+    if (topScreen) {
+        engine::Ref<Data::DataManager> dm(&Data::DataManager::Instance());
+        topScreen->Init(
+            [dm](Data::IMoneyListener* l) {
+                if (!dm) return std::int64_t{0};
+                dm->AddMoneyListener(l);
+                return dm->Money();
+            },
+            [dm](Data::IMoneyListener* l) {
+                if (dm) dm->RemoveMoneyListener(l);
+            });
+        topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
+        gui.ShowScreen(topScreen, false);
+    }
+    if (menuScreen) {
+        const bool garage = MetaController() && MetaController()->AccessMetaGarageGame();
+        menuScreen->Init(
+            garage,
+            [self] {
+                if (self) self->PlayGame();
+            },
+            ComingSoon,
+            [self] {
+                if (self) self->LoadMetaGarageGame();
+            });
+        gui.ShowScreen(menuScreen, false);
+    }
+}
+
+// [SECTION] the level
+
+void MainGame::PlayGame() {
+    if (_isPlaying || !_isInitial || !WashController()) return;
+    _isPlaying = true;
+    GameManager::Instance().SetStateGame(StateGameEnum::Game);
+    engine::Ref<MainGame> self(this);
+    auto startWash = [self] {
+        if (self && self->LevelController()) self->LevelController()->StartWash();
+    };
+    if (auto* camera = MainCamera()) {
+        camera->ToGamePosition(startWash);
+    } else {
+        startWash();
+    }
+    if (AnalyticsReady()) FirebaseAnalytics::Instance().SendLogLevelStart(PlayedLevels() + 1);
+    auto& gui = GUIController::Instance();
+    if (gui.FoundScreen<UI::ScreenMenu>()) gui.HideAndRemoveScreen<UI::ScreenMenu>();
+}
+
+void MainGame::OnStepEnd() {
+    auto* level = LevelController();
+    if (!level) return;
+    if (level->StageUp()) {
+        EndGame(true);
+        return;
+    }
+    // The level controller now waits for the next step, which the turntable turns to: the camera
+    // steps back to take it in and comes back to wash it.
+    auto* camera = MainCamera();
+    if (!camera) {
+        level->StartWash();
+        return;
+    }
+    engine::Ref<MainGame> self(this);
+    camera->ToMenuPosition([self] {
+        if (!self) return;
+        engine::delayed_call(self.get(), kStepCameraPause, [self] {
+            if (!self || !self->MainCamera()) return;
+            self->MainCamera()->ToGamePosition([self] {
+                if (self && self->LevelController()) self->LevelController()->StartWash();
+            });
+        });
+    });
+}
+
+void MainGame::EndGame(bool isWin) {
+    (void)isWin; // a wash level is always won
+    if (_isEndGame) return;
+    _isEndGame = true;
+    GameSound::StopAllSounds();
+
+    if (auto* input = InputController()) input->Blocked(true);
+    if (auto* meta = MetaController()) {
+        meta->LevelUpToStageMetaGarage();
+        meta->LevelUpToUnlockCarCategory();
+        meta->LevelUpToStartRace();
+    }
+    auto& dm = Data::DataManager::Instance();
+    const int configured = _levelsInforationConfig ? static_cast<int>(_levelsInforationConfig->size()) : 0;
+    if (dm.LastLevel() < configured) {
+        dm.LevelUp();
+    } else {
+        dm.OverLevelUp();
+    }
+    GUIController::Instance().HideAll();
+    const std::int64_t reward = LevelController()->CurrentLevelData().RewardLevel();
+    dm.AddMoney(reward);
+    engine::Ref<MainGame> self(this);
+    engine::delayed_call(this, kShowUnlockSkinDelay, [self] {
+        if (self) self->ShowUnlockSkin();
+    });
+    if (!_winMusicAudioClip.empty()) GameSound::PlaySound(_winMusicAudioClip);
+    VibrationManager::Instance().TriggerSuccess();
+    if (auto* camera = MainCamera()) {
+        if (auto* visual = VisualController()) camera->ShowFireworks(visual->ShowEffectCallback());
+        camera->ToWinPosition();
+    }
+    const int number = PlayedLevels();
+    if (AnalyticsReady()) FirebaseAnalytics::Instance().SendLogLevelCompleted(number);
+    engine::Log::info("Level " + std::to_string(number) + " washed: +" + std::to_string(reward) + ", balance " +
+                      std::to_string(dm.Money()));
+    LevelController()->EndWash();
+}
+
+void MainGame::ShowUnlockSkin() {
+    GameManager::Instance().SetStateGame(StateGameEnum::Pause);
+    if (auto* camera = MainCamera()) camera->ToWinPosition();
+    Win();
+}
+
+void MainGame::Win() {
+    GameManager::Instance().SetStateGame(StateGameEnum::Pause);
+    CheckMetaGame();
+}
+
+void MainGame::CheckMetaGame() {
+    auto* meta = MetaController();
+    if (meta && meta->CheckMetaGarageGame()) {
+        LoadMetaGarageGame();
+    } else if (meta && meta->CheckMetaCarGame()) {
+        LoadMetaCarGame();
+    } else if (meta && meta->CheckMetaRaceGame()) {
+        LoadMetaRaceGame();
+    } else {
+        NextLevel();
+    }
+}
+
+void MainGame::Restart() {
+    GameManager::Instance().LoadMenu();
+    if (AnalyticsReady()) FirebaseAnalytics::Instance().SendLogRestartLevel(PlayedLevels() + 1);
+}
+
+void MainGame::NextLevel() { GameManager::Instance().LoadMenu(); }
+void MainGame::LoadMenu() { GameManager::Instance().LoadMenu(); }
+void MainGame::LoadMetaGarageGame() { GameManager::Instance().LoadMetaGarageGame(); }
+void MainGame::LoadMetaCarGame() { GameManager::Instance().LoadMetaCarGame(); }
+void MainGame::LoadMetaRaceGame() { GameManager::Instance().LoadMetaRaceGame(); }
+
+glm::vec3 MainGame::GetPositionTool(const glm::vec3& base) const {
+    auto* view = _bay.cameraView;
+    if (!view) return base;
+    const engine::render::Camera camera = Camera::CameraFrustumChecks::Placed(*view);
+    // The hose marker's screen point, when the game screen has one; otherwise the right edge of
+    // the view at the height of the hose.
+    glm::vec3 screen = camera.world_to_screen(base);
+    if (const auto marker = HoseMarkerScreenPoint()) {
+        screen.x = marker->x;
+        screen.y = marker->y;
+    } else {
+        const glm::vec4 rect = camera.pixel_rect();
+        screen.x = rect.x + rect.z;
+    }
+    return camera.screen_to_world(screen);
+}
+
+std::optional<glm::vec2> MainGame::HoseMarkerScreenPoint() const { return std::nullopt; }
+
+// [SECTION] the scene
+
+void BuildMainScene() {
+    using engine::ui::WidgetFactory;
+    auto* canvas = WidgetFactory::canvas("GameCanvas", 0);
+    auto* guiObject = engine::GameObject::create("GUIController", &canvas->game_object());
+    auto* gui = guiObject->add_component<GUIController>();
+    gui->CanvasObject = &canvas->game_object();
+
+    auto* visualObject = engine::GameObject::create("Visual");
+    visualObject->transform().set_position({0.0f, kBayGroundY, 0.0f});
+    visualObject->transform().set_euler_angles({0.0f, kSceneryTurn, 0.0f});
+    visualObject->add_component<Game::VisualSystem::VisualController>();
+
+    auto* game = engine::GameObject::create("MainGame");
+    game->add_component<UpdaterController>();
+    game->add_component<UI::FakeLoadingController>();
+    auto* pool = game->add_component<PoolController>();
+    auto effects = Game::VisualSystem::DefaultEffectsConfig();
+    if (!effects->EffectVisualDataset().empty()) {
+        pool->poolTypes.push_back({PoolType::Effect, 1, {effects->EffectVisualDataset().front().EffectObject()}});
+    }
+    game->add_component<Camera::CameraController>();
+    game->add_component<Game::InputController>();
+    game->add_component<Level::LevelController>();
+    game->add_component<Meta::MetaController>();
+    auto* main = game->add_component<MainGame>();
+    main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
+        Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
+    main->_objectsLevelConfig = SharedCatalogue();
+    main->_metaGameConfig = Meta::MetaGameConfig::Load();
+    main->_effectsConfig = effects;
+    if (!engine::Application::is_headless()) {
+        namespace Visual = Game::VisualSystem;
+        auto file = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
+        Visual::RegisterSceneries(engine::Engine::current().assets(), file);
+        main->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(file.config);
+    }
+}
+
+} // namespace Common::BaseLogic::Scenes

@@ -1,0 +1,185 @@
+// The wash scene end to end, headless: the boot, the menu, washing a level with a hand that cleans
+// perfectly, the reward on disk, the next scene, restarts.
+
+#include "core/GameManager.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Files.h"
+#include "engine/ui/Button.h"
+#include "game/input/InputController.h"
+#include "game/level/LevelController.h"
+#include "menu/PopupSetting.h"
+#include "menu/ScreenMenu.h"
+#include "menu/ScreenTop.h"
+#include "persistence/DataManager.h"
+#include "persistence/SaveSerializer.h"
+#include "scenes/MainGame.h"
+#include "scenes/SceneNames.h"
+#include "scenes/Scenes.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+#include "ui/GUIController.h"
+#include "ui/loading/ScreenFakeLoading.h"
+
+#include <algorithm>
+
+using namespace Common::BaseLogic;
+
+namespace {
+
+class MainGameTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        auto analytics = std::make_unique<engine::LocalAnalytics>();
+        analytics_ = analytics.get();
+        eng().set_analytics(std::move(analytics));
+        Scenes::RegisterAll(eng());
+        eng().scenes().load_first(Scenes::kLoading);
+    }
+
+    // The scene's game object once its start-up is complete.
+    Scenes::MainGame* Ready(int maxFrames = 900) {
+        Scenes::MainGame* game = nullptr;
+        const bool ready = step_until([&] {
+            auto games = eng().world().find_objects_of_type<Scenes::MainGame>();
+            game = games.empty() ? nullptr : games.front();
+            return game && game->IsInitial();
+        }, maxFrames);
+        return ready ? game : nullptr;
+    }
+    static bool MenuShown() {
+        if (!UI::GUIController::IsAwake()) return false;
+        auto* menu = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>();
+        return menu && menu->IsShowed();
+    }
+    // A finger held on the middle of the bay and a hand that washes perfectly: while the water can
+    // reach the vehicle (the hose in place, the input live), every surface is clean each frame.
+    void HoldAPerfectHand() {
+        eng().add_hook(engine::FramePhase::Input, [this] {
+            eng().input().set_mouse_position({270, 480});
+            eng().input().set_mouse_button(0, true);
+            auto games = eng().world().find_objects_of_type<Scenes::MainGame>();
+            if (games.empty() || !games.front()->InputController() || games.front()->InputController()->IsBlocked()) return;
+            if (auto* vehicle = games.front()->LevelController()->Vehicle()) {
+                for (auto& surface : vehicle->Surfaces) surface.Paint->replace();
+            }
+        });
+    }
+    bool SceneIs(const char* name) { return eng().scenes().active_scene().name == std::string(name); }
+    [[nodiscard]] bool Sent(const std::string& event) const {
+        const auto& e = analytics_->events();
+        return std::find(e.begin(), e.end(), event) != e.end();
+    }
+    Data::GameData SaveOnDisk() const {
+        const auto read = engine::Files::read_file(Data::DataManager::Instance().SavePath().string());
+        EXPECT_TRUE(read.ok);
+        auto decoded = Data::SaveSerializer::Decode(read.contents, "test");
+        EXPECT_TRUE(decoded.ok) << decoded.reason;
+        return decoded.data;
+    }
+    void AFormerPlayer(int levelsWon) {
+        // The first frames make the data manager; a played profile then skips the first-run rules.
+        ASSERT_TRUE(step_until([] { return Data::DataManager::IsAwake() && Data::DataManager::Instance().Loaded(); }, 60));
+        Data::DataManager::Instance().SetIdLevel(levelsWon);
+        Data::DataManager::Instance().StageMetaGarageUp(0);
+    }
+
+    test_support::ScopedDataDir data;
+    engine::LocalAnalytics* analytics_ = nullptr;
+};
+
+TEST_F(MainGameTest, ANewPlayerGoesFromTheLoadingBarStraightIntoWashing) {
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->WashController(), nullptr) << "the bay is built with the level's vehicle";
+    ASSERT_TRUE(step_until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Game; }, 900));
+    EXPECT_FALSE(MenuShown()) << "no menu until the first level is won";
+    EXPECT_TRUE(Sent("StartLevel_1"));
+    ASSERT_TRUE(step_until([&] { return game->LevelController()->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash; }, 900))
+        << "the camera arrives at its game framing and washing starts";
+}
+
+TEST_F(MainGameTest, AFormerPlayerSeesTheMenuUnderTheTopBarAndItsSettings) {
+    AFormerPlayer(2);
+    ASSERT_NE(Ready(), nullptr);
+    ASSERT_TRUE(step_until(MenuShown, 900));
+    auto& gui = UI::GUIController::Instance();
+    auto* top = gui.FoundScreen<UI::ScreenTop>();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->IsShowed());
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Menu);
+
+    top->_settingButton->click();
+    auto* popup = gui.FoundScreen<UI::PopupSetting>();
+    ASSERT_NE(popup, nullptr);
+    step(2);
+    EXPECT_TRUE(popup->IsShowed());
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Pause);
+    gui.PopScreen();
+    step(2);
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Menu);
+}
+
+TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    auto& dm = Data::DataManager::Instance();
+    const auto money = dm.Money();
+    const auto reward = game->LevelController()->CurrentLevelData().RewardLevel();
+    HoldAPerfectHand();
+    ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 9000)) << "every step ends and the level is won";
+    EXPECT_EQ(dm.Money(), money + reward) << "the base reward is paid when the level ends";
+    EXPECT_EQ(dm.LastLevel(), 1) << "the level counts";
+    EXPECT_TRUE(Sent("CompleteLevel_1")) << "the completed event carries the number of the level just won";
+    EXPECT_EQ(dm.GetCurrentData().PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage, 1);
+
+    game->EndGame(true);
+    EXPECT_EQ(dm.Money(), money + reward) << "a second end of the same level does nothing";
+
+    step(70);
+    const auto saved = SaveOnDisk();
+    EXPECT_EQ(saved.PlayerData.MoneyData.Money, money + reward) << "a second later the reward is on disk";
+    EXPECT_EQ(saved.PlayerData.LevelData.IdLastLevel, 1);
+
+    // No garage stage yet: the garage is due, and it hands back to the wash game's next level.
+    ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kGameMetaGarage); }, 1200));
+    auto* next = Ready(2400);
+    ASSERT_NE(next, nullptr) << "back in the wash scene";
+    EXPECT_EQ(Scenes::MainGame::PlayedLevels(), 1);
+    ASSERT_TRUE(step_until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu && MenuShown(); }, 900))
+        << "after the first won level the menu greets the player";
+}
+
+TEST_F(MainGameTest, RestartReportsItReloadsTheLevelAndRunsNothingOfTheOldScene) {
+    AFormerPlayer(3);
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(step_until(MenuShown, 900));
+    game->PlayGame();
+    EXPECT_TRUE(Sent("StartLevel_4"));
+    game->Restart();
+    EXPECT_TRUE(Sent("Restart_4"));
+    ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kLoading); }, 300));
+    auto* again = Ready(2400);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Data::DataManager::Instance().LastLevel(), 3) << "a restart does not advance the level";
+}
+
+TEST_F(MainGameTest, LeavingRightAfterTheWinNeverShowsItsScreensInTheNextScene) {
+    AFormerPlayer(1);
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(step_until(MenuShown, 900));
+    game->PlayGame();
+    HoldAPerfectHand();
+    ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 9000));
+    // Within the pause before the win screen the player leaves for the menu.
+    game->LoadMenu();
+    ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kLoading); }, 300));
+    ASSERT_NE(Ready(2400), nullptr);
+    step(150);
+    EXPECT_NE(GameManager::Instance().CurrentStateGame(), StateGameEnum::Pause)
+        << "the old scene's delayed win never ran here";
+    EXPECT_TRUE(SceneIs(Scenes::kGameUniversal));
+}
+
+} // namespace
