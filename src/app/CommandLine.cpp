@@ -90,6 +90,15 @@ ParseResult parse(const std::vector<std::string>& args) {
                 r.error = "--level takes a level number from 1, not '" + *v + "'";
                 return r;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            auto* v = value("a number of levels");
+            if (!v) return r;
+            if (!parse_number(*v, o.autoplay_levels) || o.autoplay_levels < 0) {
+                r.error = "--levels takes a whole number of levels (0: without end), not '" + *v + "'";
+                return r;
+            }
         } else if (a == "--tap") {
             auto* v = value("X,Y@FRAME");
             if (!v) return r;
@@ -149,6 +158,10 @@ ParseResult parse(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.autoplay_levels > 0 && !o.autoplay) {
+        r.error = "--levels counts the levels of --autoplay; add --autoplay";
+        return r;
+    }
     return r;
 }
 
@@ -163,6 +176,8 @@ std::string usage(const std::string& program) {
            "  --ads-panel         show the advertisement test panel (development builds)\n"
            "  --drag X0,Y0,X1,Y1@A-B  hold the pointer from frame A to B, moving from X0,Y0 to X1,Y1\n"
            "  --level N           start at wash level N (development builds)\n"
+           "  --autoplay          the automatic player plays the game (with --levels N: N won levels, then quit)\n"
+           "  --levels N          levels the automatic player wins before the run ends\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"
            "  --analytics-status S  make the analytics check answer S (default Available)\n"

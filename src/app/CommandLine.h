@@ -49,6 +49,9 @@ struct Options {
     // Development builds: play from this wash level (1 is the first); 0 keeps the save's.
     int level = 0;
     std::vector<ScriptedShot> shots;
+    // The automatic player plays `autoplay_levels` levels (0: without end) and the run then quits.
+    bool autoplay = false;
+    int autoplay_levels = 0;
     int width = 540;
     int height = 960;
 };

@@ -17,11 +17,13 @@
 #include "engine/render/scene/SceneComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#include "tools/AutoPlay.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -153,6 +155,27 @@ std::unique_ptr<engine::ads::LocalAdsService> make_ads(const Options& o, engine:
     return std::make_unique<engine::ads::LocalAdsService>(engine, std::move(settings));
 }
 
+std::unique_ptr<Tools::AutoPlay> make_autoplay(const Options& o, engine::Engine& engine,
+                                               engine::ads::LocalAdsService* ads, glm::ivec2 window) {
+    if (!o.autoplay) return nullptr;
+    Tools::AutoPlay::Options options;
+    options.levels = o.autoplay_levels;
+    options.seed = o.seed.value_or(1u);
+    options.screen = glm::vec2(window);
+    return std::make_unique<Tools::AutoPlay>(engine, ads, options);
+}
+
+// An automatic run that gave up fails the process; one that ended before its levels were won
+// (the frames ran out, the window closed) too.
+int autoplay_exit_code(const Options& o, const Tools::AutoPlay* autoplay) {
+    if (!autoplay) return 0;
+    if (autoplay->Stuck()) {
+        std::fprintf(stderr, "autoplay: %s\n", autoplay->Failure().c_str());
+        return 3;
+    }
+    return o.autoplay_levels == 0 || autoplay->Done() ? 0 : 4;
+}
+
 int run_headless(const Options& o) {
     engine::Engine engine;
     configure(o, engine);
@@ -166,6 +189,7 @@ int run_headless(const Options& o) {
         draw_frame(renderer, ui, {o.width, o.height});
         script.after_draw(renderer);
     });
+    auto autoplay = make_autoplay(o, engine, ads.get(), {o.width, o.height});
     if (!engine.scenes().load_first(Scenes::FirstScene())) {
         return 1;
     }
@@ -174,7 +198,7 @@ int run_headless(const Options& o) {
         engine.tick(o.frame_time);
     }
     engine.shutdown();
-    return 0;
+    return autoplay_exit_code(o, autoplay.get());
 }
 
 int run_desktop(const Options& o) {
@@ -212,6 +236,7 @@ int run_desktop(const Options& o) {
             engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
             ui.set_screen_size(glm::vec2(window->size()));
             Script script(o, engine, window->size().y);
+            auto autoplay = make_autoplay(o, engine, ads.get(), window->size());
             bool open = true;
             engine.add_hook(engine::FramePhase::Input, [&] {
                 open = window->poll(engine.input()) && open;
@@ -253,6 +278,7 @@ int run_desktop(const Options& o) {
                 }
             }
             engine.shutdown();
+            if (code == 0) code = autoplay_exit_code(o, autoplay.get());
         }
         renderer.reset();
     }

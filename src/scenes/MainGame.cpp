@@ -250,7 +250,7 @@ void MainGame::SetUpCamera() {
         engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch - 2.0f, limits.baseYaw + kWinTurn));
     camera->_smoothWinSpeed = 1.2f;
     camera->_smoothSpeed = 6.0f;
-    camera->_fireworksAudioClip = "fireworks";
+    camera->_fireworksAudioClip = "firework";
 
     // The fireworks go off above the vehicle.
     auto* vehicle = LevelController()->Vehicle();

@@ -39,6 +39,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/content/ContentNames.h"
+#include "game/autoplay/WashAutoPlayer.h"
 #include "game/content/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
@@ -143,169 +144,6 @@ private:
     engine::ui::Text* label_ = nullptr;
 };
 
-// [SECTION] The automatic player
-
-// Aims at the dirt of the current step by moving the pointer as a finger would: it knows, for a
-// grid of aims over the allowed range, which texels of the step's surfaces the jet meets there,
-// steers towards the nearest aim that still has dirt, and holds the button down while the input
-// is free.
-class AutoPlayer {
-public:
-    AutoPlayer(const Game::WashBay& bay, Game::InputController& input, engine::Engine& engine, glm::vec2 screen)
-        : bay_(bay), input_(input), engine_(engine), pointer_(screen * 0.5f) {}
-
-    // Called in the input phase of every frame, before the game reads the input.
-    void Feed() {
-        engine::Input& in = engine_.input();
-        const Level::LevelStep* step = bay_.wash->CurrentLevelStep();
-        if (step != step_) Prepare(step);
-        // The aims are worked out for the step's angle: wait until the turntable stands there.
-        const bool turned = step && std::abs(glm::dot(bay_.turntable->transform().rotation(),
-                                                      engine::render::euler_degrees(0.0f, step->AngelStep, 0.0f))) > 0.99995f;
-        if (input_.IsBlocked() || !turned) {
-            if (down_) in.set_mouse_button(0, false);
-            down_ = false;
-            return;
-        }
-        if (!down_) {
-            in.set_mouse_position(pointer_);
-            in.set_mouse_button(0, true);
-            down_ = true;
-            return;
-        }
-        const float pitch = input_.Pitch(), yaw = input_.Yaw();
-        const bool arrived = std::abs(input_.CurrentPitch() - target_.x) < 0.4f && std::abs(input_.CurrentYaw() - target_.y) < 0.4f;
-        if (sweeping_) {
-            // Crosshatching the whole aim range, as the washability check does, for the dirt the
-            // aims found above do not reach.
-            if (std::abs(pitch - target_.x) < 0.05f && std::abs(yaw - target_.y) < 0.05f) {
-                if (++sweepIndex_ >= waypoints_.size()) {
-                    sweeping_ = false;
-                    rounds_ = 0;
-                    for (Candidate& c : candidates_) c.spent = 0;
-                } else {
-                    target_ = waypoints_[sweepIndex_];
-                }
-            }
-        } else {
-            if (current_ >= 0 && arrived) {
-                // Dirt the water can't reach from here (behind an edge, facing away) must not hold
-                // the player: an aim gets a few frames, then it is given up for this round.
-                Candidate& c = candidates_[static_cast<std::size_t>(current_)];
-                if (++c.spent > 20 || Dirt(c) < 2) {
-                    c.spent = 1000;
-                    current_ = -1;
-                }
-            }
-            if (current_ < 0) Retarget(pitch, yaw);
-        }
-        const float speed = 1.5f;  // degrees a frame
-        const float dPitch = std::clamp(target_.x - pitch, -speed, speed);
-        const float dYaw = std::clamp(target_.y - yaw, -speed, speed);
-        const auto& s = input_.AimSettings();
-        pointer_ += glm::vec2(dYaw / s.yawSensitivity, -dPitch / s.pitchSensitivity);
-        in.set_mouse_position(pointer_);
-    }
-
-private:
-    struct Candidate {
-        glm::vec2 aim;  // pitch, yaw
-        engine::paint::PaintSurface* surface = nullptr;
-        std::vector<std::uint32_t> texels;
-        int spent = 0;  // frames the jet stayed on this aim
-    };
-
-    void Prepare(const Level::LevelStep* step) {
-        step_ = step;
-        candidates_.clear();
-        current_ = -1;
-        rounds_ = 0;
-        sweeping_ = false;
-        waypoints_.clear();
-        const auto& l = input_.AimSettings();
-        bool forth = true;
-        for (float p = l.pitchMin; p <= l.pitchMax + 1e-3f; p += 1.0f, forth = !forth) {
-            waypoints_.push_back({p, forth ? l.yawMin : l.yawMax});
-            waypoints_.push_back({p, forth ? l.yawMax : l.yawMin});
-        }
-        for (float y = l.yawMin; y <= l.yawMax + 1e-3f; y += 1.0f, forth = !forth) {
-            waypoints_.push_back({forth ? l.pitchMin : l.pitchMax, y});
-            waypoints_.push_back({forth ? l.pitchMax : l.pitchMin, y});
-        }
-        Content::VehicleModel* vehicle = bay_.wash->Vehicle();
-        if (!step || !vehicle) return;
-        std::vector<engine::paint::PaintSurface*> counted;
-        for (const auto* s : step->CountedSurfaces()) counted.push_back(s->SurfaceTexture);
-        const auto targets = vehicle->PaintTargets(Content::WashAim::TurntableMatrix(step->AngelStep));
-        engine::paint::JetPainter probe;
-        const auto& limits = input_.AimSettings();
-        const float radius = 0.12f;  // inside the brush's reach
-        for (float p = limits.pitchMin; p <= limits.pitchMax + 1e-3f; p += 0.75f) {
-            for (float y = limits.yawMin; y <= limits.yawMax + 1e-3f; y += 0.75f) {
-                const auto hit = probe.cast(bay_.rig.JetAt(p, y), targets);
-                if (!hit || std::find(counted.begin(), counted.end(), hit->surface) == counted.end()) continue;
-                Candidate c{{p, y}, hit->surface, {}, 0};
-                const auto texels = hit->surface->texels();
-                for (std::size_t i = 0; i < texels.size(); ++i) {
-                    if (glm::distance(texels[i].position, hit->object) < radius) c.texels.push_back(static_cast<std::uint32_t>(i));
-                }
-                if (!c.texels.empty()) candidates_.push_back(std::move(c));
-            }
-        }
-    }
-
-    [[nodiscard]] static int Dirt(const Candidate& c) {
-        int n = 0;
-        const auto texels = c.surface->texels();
-        for (std::uint32_t i : c.texels) n += c.surface->texel(texels[i].x, texels[i].y) > c.surface->clean_threshold() ? 1 : 0;
-        return n;
-    }
-
-    void Retarget(float pitch, float yaw) {
-        int best = -1;
-        float bestScore = 1e9f;
-        for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            const int dirt = Dirt(candidates_[i]);
-            if (dirt < 2 || candidates_[i].spent >= 1000) continue;
-            const float share = static_cast<float>(dirt) / static_cast<float>(candidates_[i].texels.size());
-            // Near first, and rather where much is still dirty.
-            const float score = glm::distance(candidates_[i].aim, glm::vec2(pitch, yaw)) * (1.5f - share);
-            if (score < bestScore) {
-                bestScore = score;
-                best = static_cast<int>(i);
-            }
-        }
-        if (best < 0 && !candidates_.empty() && ++rounds_ < 3) {
-            // Everything tried once: another round over what is still dirty.
-            for (Candidate& c : candidates_) c.spent = 0;
-            Retarget(pitch, yaw);
-            return;
-        }
-        if (best < 0) {
-            sweeping_ = true;
-            sweepIndex_ = 0;
-            target_ = waypoints_.front();
-            return;
-        }
-        current_ = best;
-        if (best >= 0) target_ = candidates_[static_cast<std::size_t>(best)].aim;
-    }
-
-    const Game::WashBay& bay_;
-    Game::InputController& input_;
-    engine::Engine& engine_;
-    glm::vec2 pointer_;
-    bool down_ = false;
-    const Level::LevelStep* step_ = nullptr;
-    std::vector<Candidate> candidates_;
-    int current_ = -1;
-    int rounds_ = 0;
-    std::vector<glm::vec2> waypoints_;  // the crosshatch: rows of yaw strokes, then columns of pitch strokes
-    std::size_t sweepIndex_ = 0;
-    bool sweeping_ = false;
-    glm::vec2 target_{15.0f, 180.0f};
-};
-
 // [SECTION] The level
 
 struct Demo {
@@ -313,7 +151,7 @@ struct Demo {
     Level::LevelController* level = nullptr;
     Game::InputController* input = nullptr;
     std::unique_ptr<Hud> hud;
-    std::unique_ptr<AutoPlayer> autoPlayer;
+    std::unique_ptr<Game::WashAutoPlayer> autoPlayer;
     bool ready = false;
     bool failed = false;
     bool won = false;
@@ -370,7 +208,7 @@ engine::Routine Start(Demo& demo, const Options& o, std::shared_ptr<const Conten
     updater->AddUpdatable(input);
     level->AddProgressListener(wash);
     level->SetLevelStage(Level::LevelStageEnum::Preparation);
-    if (o.automatic) demo.autoPlayer = std::make_unique<AutoPlayer>(demo.bay, *input, engine, screen);
+    if (o.automatic) demo.autoPlayer = std::make_unique<Game::WashAutoPlayer>(demo.bay, *input, engine.input(), screen * 0.5f);
 
     // Straight into washing, as for a new player.
     GameManager::Instance().SetStateGame(StateGameEnum::Game);

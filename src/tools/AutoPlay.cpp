@@ -1,0 +1,203 @@
+#include "tools/AutoPlay.h"
+
+#include "core/GameManager.h"
+#include "engine/app/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
+#include "engine/services/ads/LocalAdsService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/autoplay/WashAutoPlayer.h"
+#include "game/content/ContentNames.h"
+#include "game/level/LevelController.h"
+#include "menu/ScreenMenu.h"
+#include "persistence/DataManager.h"
+#include "policy/PolicyView.h"
+#include "policy/PolicyWindow.h"
+#include "scenes/MainGame.h"
+#include "scenes/SceneNames.h"
+#include "ui/GUIController.h"
+
+#include <cstdio>
+#include <sstream>
+#include <iomanip>
+
+namespace Common::BaseLogic::Tools {
+
+namespace {
+// Frames a person takes to react to a new screen or button.
+constexpr int kReactMin = 8;
+constexpr int kReactMax = 40;
+
+Scenes::MainGame* FindMainGame(engine::Engine& engine) {
+    auto games = engine.world().find_objects_of_type<Scenes::MainGame>();
+    return games.empty() ? nullptr : games.front();
+}
+
+bool Usable(const engine::ui::Button* button) {
+    return button && button->game_object().active_in_hierarchy() && button->is_interactable();
+}
+} // namespace
+
+AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options)
+    : _engine(engine), _ads(ads), _options(std::move(options)), _random(static_cast<std::uint32_t>(_options.seed)) {
+    _hook = _engine.add_hook(engine::FramePhase::Input, [this] { Feed(); });
+}
+
+AutoPlay::~AutoPlay() { _engine.remove_hook(_hook); }
+
+bool AutoPlay::Chance(double p) { return _random.Value() < static_cast<float>(p); }
+int AutoPlay::Between(int lo, int hi) { return _random.Range(lo, hi + 1); }
+
+void AutoPlay::Print(const std::string& line) const {
+    if (_options.print) {
+        _options.print(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+bool AutoPlay::Tap(engine::ui::Button* button) {
+    if (!Usable(button)) return false;
+    auto* rect = engine::ui::rect_of(&button->game_object());
+    if (!rect) return false;
+    _tapAt = rect->screen_rect().center();
+    auto& input = _engine.input();
+    input.set_mouse_position(_tapAt);
+    input.set_mouse_button(0, true);
+    _finger = Finger::Tapping;
+    return true;
+}
+
+void AutoPlay::Feed() {
+    if (_done) return;
+    auto& input = _engine.input();
+    if (_finger == Finger::Tapping) {
+        input.set_mouse_position(_tapAt);
+        input.set_mouse_button(0, false);
+        _finger = Finger::Up;
+        _waitFrames = Between(kReactMin, kReactMax);
+        return;
+    }
+    const double now = _engine.time().unscaled_time();
+    if (now - _lastWin > _options.stuckSeconds) {
+        std::ostringstream why;
+        why << "no level won in " << _options.stuckSeconds << " simulated seconds (scene "
+            << _engine.scenes().active_scene().name << ", " << _levels.size() << " levels won)";
+        _failure = why.str();
+        engine::Log::error("AutoPlay: " + _failure);
+        _done = true;
+        engine::Application::quit();
+        return;
+    }
+    if (HandleAdvertisement()) return;
+    if (_waitFrames > 0) {
+        --_waitFrames;
+        // The washer keeps its finger moving even while the player thinks about buttons.
+        if (_washer && !_levelEnded) _washer->Feed();
+        return;
+    }
+    if (HandlePolicy()) return;
+    HandleWashScene();
+}
+
+bool AutoPlay::HandleAdvertisement() {
+    if (!_ads || !_ads->is_full_screen_open()) return false;
+    if (_washer) _washer->Release();
+    if (_waitFrames > 0) {
+        --_waitFrames;
+        return true;
+    }
+    // Now and then a video is skipped; otherwise the player waits for the close button.
+    if (_ads->open_format() == engine::ads::AdFormat::Rewarded && Usable(_ads->skip_button()) && Chance(0.002)) {
+        Tap(_ads->skip_button());
+        return true;
+    }
+    if (Usable(_ads->close_button()) && _ads->seconds_left() <= 0.0f) Tap(_ads->close_button());
+    return true;
+}
+
+bool AutoPlay::HandlePolicy() {
+    if (_engine.scenes().active_scene().name != std::string(Scenes::kPolicy)) return false;
+    for (auto* view : _engine.world().find_objects_of_type<PolicyPopup::PolicyView>()) {
+        if (view->window && view->window->okButton) {
+            Tap(view->window->okButton.get());
+            return true;
+        }
+    }
+    return true;
+}
+
+bool AutoPlay::HandleWashScene() {
+    Scenes::MainGame* game = FindMainGame(_engine);
+    if (_game && game != _game) {
+        // The level's scene is gone: the player left it after the win (or restarted).
+        FinishLevel();
+        if (_done) return true;
+    }
+    if (!game || !game->IsInitial()) return false;
+    auto& dm = Data::DataManager::Instance();
+    auto* level = game->LevelController();
+    if (_game != game) {
+        _game = game;
+        _levelEnded = false;
+        _washStart = -1.0;
+        _bonusWait = -1;
+        _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
+                                                         _options.screen * glm::vec2(0.5f, 0.45f));
+        _balanceBefore = dm.Money();
+    }
+
+    auto& gui = UI::GUIController::Instance();
+    auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+    if (menu && menu->IsShowed() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu) {
+        _balanceBefore = dm.Money();
+        Tap(menu->_startButton.get());
+        return true;
+    }
+
+    if (!_levelEnded) {
+        if (level && _washStart < 0.0 && level->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash) {
+            _washStart = _engine.time().time();
+        }
+        if (game->IsEndGame()) {
+            _levelEnded = true;
+            _washer->Release();
+            _current = {};
+            _current.number = Scenes::MainGame::PlayedLevels();
+            _current.vehicle = std::string(Game::Content::VehicleName(level->CurrentLevelData().TypeLevelObject()));
+            _current.steps = level->CountStep();
+            _current.washSeconds = _washStart < 0.0 ? 0.0 : _engine.time().time() - _washStart;
+            return true;
+        }
+        _washer->Feed();
+        return true;
+    }
+    return false;
+}
+
+void AutoPlay::FinishLevel() {
+    _game = nullptr;
+    _washer.reset();
+    if (!_levelEnded) return;  // a restart: nothing was won
+    _levelEnded = false;
+    const std::int64_t balance = Data::DataManager::Instance().Money();
+    _current.reward = balance - _balanceBefore;
+    _current.balance = balance;
+    _earned += _current.reward;
+    _levels.push_back(_current);
+    _lastWin = _engine.time().unscaled_time();
+    std::ostringstream line;
+    line << "level " << _current.number << "  " << _current.vehicle << "  steps " << _current.steps << "  washed in "
+         << std::fixed << std::setprecision(1) << _current.washSeconds << " s  reward +" << _current.reward
+         << "  balance " << _current.balance;
+    Print(line.str());
+    if (_options.levels > 0 && static_cast<int>(_levels.size()) >= _options.levels) {
+        _done = true;
+        engine::Application::quit();
+    }
+}
+
+} // namespace Common::BaseLogic::Tools

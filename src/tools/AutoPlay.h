@@ -1,0 +1,122 @@
+#pragma once
+// AutoPlay: the automatic player of `carwash --autoplay --levels N`, the end-to-end tests and the
+// soak runs. It plays the real game through its input, as a person would: it taps the buttons it
+// sees (the privacy policy's OK, the menu's Play, the skin screens, the win screen's bonus or
+// continue, the advertisement's close or skip) at their place on the screen, and washes with a
+// WashAutoPlayer that drags a finger over the bay.
+//
+// Its choices (when to take the bonus, whether to claim a due skin, whether to skip a video) come
+// from its own seeded random source, so a run with the same seed plays the same way. It prints one
+// line per won level (level number, vehicle, steps, simulated seconds to wash, reward with any
+// bonus, balance) through `print`, and asks the application to quit once N levels are won.
+//
+// Make it after the engine and the ads service, before the first frame; it adds an input hook to
+// the engine and removes it when destroyed. Frames run on the main thread; Feed() runs in the
+// input phase of every frame.
+
+#include "core/utilities/Random.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+namespace ads {
+class LocalAdsService;
+}
+namespace ui {
+class Button;
+}
+} // namespace engine
+
+namespace Common::BaseLogic::Game {
+class WashAutoPlayer;
+}
+
+namespace Common::BaseLogic::Tools {
+
+class AutoPlay {
+public:
+    struct Options {
+        int levels = 1;                 // won levels before the run ends; 0: play on without end
+        std::uint64_t seed = 1;
+        double stuckSeconds = 600.0;    // simulated seconds without a won level before giving up
+        glm::vec2 screen{540.0f, 960.0f};  // the window, pixels
+        std::function<void(const std::string&)> print;  // one line per level; empty: stdout
+    };
+
+    // One won level, as printed.
+    struct LevelRecord {
+        int number = 0;
+        std::string vehicle;
+        int steps = 0;
+        double washSeconds = 0.0;       // simulated, from the start of washing to the last step
+        std::int64_t reward = 0;        // the level's reward and any bonus
+        std::int64_t balance = 0;       // the wallet when the player left the level
+    };
+
+    AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options);
+    ~AutoPlay();
+    AutoPlay(const AutoPlay&) = delete;
+    AutoPlay& operator=(const AutoPlay&) = delete;
+
+    void Feed();
+
+    [[nodiscard]] const std::vector<LevelRecord>& Levels() const { return _levels; }
+    [[nodiscard]] bool Done() const { return _done; }
+    // The run gave up: nothing was won for too long (the reason is in Failure()).
+    [[nodiscard]] bool Stuck() const { return !_failure.empty(); }
+    [[nodiscard]] const std::string& Failure() const { return _failure; }
+    // Money spent by the automatic player on skins, and the skins it unlocked.
+    [[nodiscard]] std::int64_t SpentOnSkins() const { return _spentOnSkins; }
+    [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
+    // Every amount the wallet gained while the player played (rewards and bonuses).
+    [[nodiscard]] std::int64_t Earned() const { return _earned; }
+
+private:
+    enum class Finger { Up, Tapping };
+
+    bool HandleAdvertisement();
+    bool HandlePolicy();
+    bool HandleWashScene();
+    // Presses the button at its place on the screen; the release follows on the next frame.
+    bool Tap(engine::ui::Button* button);
+    [[nodiscard]] bool Chance(double p);
+    [[nodiscard]] int Between(int lo, int hi);
+    void FinishLevel();
+    void Print(const std::string& line) const;
+
+    engine::Engine& _engine;
+    engine::ads::LocalAdsService* _ads;
+    Options _options;
+    Utilities::Random _random;
+    int _hook = 0;
+
+    Finger _finger = Finger::Up;
+    glm::vec2 _tapAt{0.0f};
+    int _waitFrames = 0;               // frames to let pass before the next decision
+
+    // The level being played.
+    const void* _game = nullptr;        // the scene's game object the washer works for
+    std::unique_ptr<Game::WashAutoPlayer> _washer;
+    bool _levelEnded = false;
+    double _washStart = -1.0;
+    LevelRecord _current;
+    std::int64_t _balanceBefore = 0;
+    int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
+
+    std::vector<LevelRecord> _levels;
+    bool _done = false;
+    std::string _failure;
+    double _lastWin = 0.0;
+    std::int64_t _spentOnSkins = 0;
+    int _skinsUnlocked = 0;
+    std::int64_t _earned = 0;
+};
+
+} // namespace Common::BaseLogic::Tools
