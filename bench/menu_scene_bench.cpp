@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menu/PopupSetting.h"
 #include "menu/ScreenMenu.h"
+#include "persistence/DataManager.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "ui/GUIController.h"
@@ -50,7 +51,13 @@ void MenuSceneFrame(benchmark::State& state) {
             auto* m = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>();
             return m && m->IsShowed();
         };
-        for (int i = 0; i < 1200 && !menuShown(); ++i) eng.tick(1.0f / 60.0f);
+        // A player who has won a level before: the menu waits for Play.
+        for (int i = 0; i < 120 && !(Data::DataManager::IsAwake() && Data::DataManager::Instance().Loaded()); ++i) {
+            eng.tick(1.0f / 60.0f);
+        }
+        if (Data::DataManager::IsAwake()) Data::DataManager::Instance().SetIdLevel(1);
+        auto settled = [&] { return menuShown() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu; };
+        for (int i = 0; i < 1200 && !settled(); ++i) eng.tick(1.0f / 60.0f);
         if (!menuShown()) {
             state.SkipWithError("the menu never showed");
             return;
