@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace Common::BaseLogic::Game {
 
@@ -69,7 +70,8 @@ void WashAutoPlayer::Feed() {
             // Dirt the water can't reach from here (behind an edge, facing away) must not hold the
             // player: an aim gets a few frames, then it is given up for this round.
             Candidate& c = candidates_[static_cast<std::size_t>(current_)];
-            if (++c.spent > 20 || Dirt(c) < 2) {
+            c.dirt = Dirt(c);
+            if (++c.spent > 20 || c.dirt < 2) {
                 c.spent = 1000;
                 current_ = -1;
             }
@@ -108,15 +110,40 @@ void WashAutoPlayer::Prepare(const LevelSystem::LevelStep* step) {
     const auto targets = vehicle->PaintTargets(Content::WashAim::TurntableMatrix(step->AngelStep));
     engine::paint::JetPainter probe;
     const float radius = 0.12f;  // inside the brush's reach
+    // The texels of each counted surface by cells of the radius, so that the texels near a hit
+    // are found among a few cells instead of the whole surface.
+    struct Cells {
+        std::unordered_map<std::int64_t, std::vector<std::uint32_t>> byCell;
+    };
+    auto key = [radius](const glm::vec3& p, int dx, int dy, int dz) {
+        const auto c = [radius](float v, int d) { return static_cast<std::int64_t>(std::floor(v / radius)) + d; };
+        return (c(p.x, dx) & 0x1FFFFF) | ((c(p.y, dy) & 0x1FFFFF) << 21) | ((c(p.z, dz) & 0x1FFFFF) << 42);
+    };
+    std::unordered_map<const engine::paint::PaintSurface*, Cells> cells;
+    for (auto* surface : counted) {
+        auto& grid = cells[surface].byCell;
+        const auto texels = surface->texels();
+        for (std::size_t i = 0; i < texels.size(); ++i) grid[key(texels[i].position, 0, 0, 0)].push_back(static_cast<std::uint32_t>(i));
+    }
     for (float p = l.pitchMin; p <= l.pitchMax + 1e-3f; p += 0.75f) {
         for (float y = l.yawMin; y <= l.yawMax + 1e-3f; y += 0.75f) {
             const auto hit = probe.cast(bay_.rig.JetAt(p, y), targets);
             if (!hit || std::find(counted.begin(), counted.end(), hit->surface) == counted.end()) continue;
             Candidate c{{p, y}, hit->surface, {}, 0};
             const auto texels = hit->surface->texels();
-            for (std::size_t i = 0; i < texels.size(); ++i) {
-                if (glm::distance(texels[i].position, hit->object) < radius) c.texels.push_back(static_cast<std::uint32_t>(i));
+            const auto& grid = cells[hit->surface].byCell;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dz = -1; dz <= 1; ++dz) {
+                        const auto found = grid.find(key(hit->object, dx, dy, dz));
+                        if (found == grid.end()) continue;
+                        for (std::uint32_t i : found->second) {
+                            if (glm::distance(texels[i].position, hit->object) < radius) c.texels.push_back(i);
+                        }
+                    }
+                }
             }
+            c.dirt = static_cast<int>(c.texels.size());
             if (!c.texels.empty()) candidates_.push_back(std::move(c));
         }
     }
@@ -130,18 +157,32 @@ int WashAutoPlayer::Dirt(const Candidate& c) {
 }
 
 void WashAutoPlayer::Retarget(float pitch, float yaw) {
+    // Near first, and rather where much is still dirty. Dirt only ever goes, so a candidate's
+    // remembered dirt can only flatter it: the best by remembered dirt is counted again, and kept
+    // once it stays the best (a lazy greedy pick that counts few candidates a call).
+    const glm::vec2 from(pitch, yaw);
+    auto score = [&](const Candidate& c) {
+        const float share = static_cast<float>(c.dirt) / static_cast<float>(c.texels.size());
+        return glm::distance(c.aim, from) * (1.5f - share);
+    };
     int best = -1;
-    float bestScore = 1e9f;
-    for (std::size_t i = 0; i < candidates_.size(); ++i) {
-        const int dirt = Dirt(candidates_[i]);
-        if (dirt < 2 || candidates_[i].spent >= 1000) continue;
-        const float share = static_cast<float>(dirt) / static_cast<float>(candidates_[i].texels.size());
-        // Near first, and rather where much is still dirty.
-        const float score = glm::distance(candidates_[i].aim, glm::vec2(pitch, yaw)) * (1.5f - share);
-        if (score < bestScore) {
-            bestScore = score;
-            best = static_cast<int>(i);
+    for (;;) {
+        best = -1;
+        float bestScore = 1e9f;
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            if (c.dirt < 2 || c.spent >= 1000) continue;
+            const float s = score(c);
+            if (s < bestScore) {
+                bestScore = s;
+                best = static_cast<int>(i);
+            }
         }
+        if (best < 0) break;
+        Candidate& c = candidates_[static_cast<std::size_t>(best)];
+        const int dirt = Dirt(c);
+        if (dirt == c.dirt) break;
+        c.dirt = dirt;
     }
     if (best < 0 && !candidates_.empty() && ++rounds_ < 3) {
         // Everything tried once: another round over what is still dirty.

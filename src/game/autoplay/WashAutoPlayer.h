@@ -45,6 +45,7 @@ private:
         engine::paint::PaintSurface* surface = nullptr;
         std::vector<std::uint32_t> texels;
         int spent = 0;  // frames the jet stayed on this aim
+        int dirt = 0;   // dirty texels when last counted (never fewer than now)
     };
 
     void Prepare(const LevelSystem::LevelStep* step);
