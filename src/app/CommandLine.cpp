@@ -90,6 +90,8 @@ ParseResult parse(const std::vector<std::string>& args) {
                 r.error = "--level takes a level number from 1, not '" + *v + "'";
                 return r;
             }
+        } else if (a == "--exit-at-menu") {
+            o.exit_at_menu = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {
@@ -177,6 +179,7 @@ std::string usage(const std::string& program) {
            "  --drag X0,Y0,X1,Y1@A-B  hold the pointer from frame A to B, moving from X0,Y0 to X1,Y1\n"
            "  --level N           start at wash level N (development builds)\n"
            "  --autoplay          the automatic player plays the game (with --levels N: N won levels, then quit)\n"
+           "  --exit-at-menu      quit as soon as the menu takes a tap, telling how long the start took\n"
            "  --levels N          levels the automatic player wins before the run ends\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"

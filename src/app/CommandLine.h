@@ -51,6 +51,8 @@ struct Options {
     std::vector<ScriptedShot> shots;
     // The automatic player plays `autoplay_levels` levels (0: without end) and the run then quits.
     bool autoplay = false;
+    // Quit on the first frame the menu takes a tap (for timing the start-up).
+    bool exit_at_menu = false;
     int autoplay_levels = 0;
     int width = 540;
     int height = 960;

@@ -16,6 +16,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/scene/SceneComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/MainGame.h"
 #include "scenes/Scenes.h"
 #include "tools/AutoPlay.h"
 
@@ -155,6 +156,25 @@ std::unique_ptr<engine::ads::LocalAdsService> make_ads(const Options& o, engine:
     return std::make_unique<engine::ads::LocalAdsService>(engine, std::move(settings));
 }
 
+// Tells, once, how long the start took until the menu first took a tap, and with --exit-at-menu
+// quits there. Checked after every frame's drawing, so the menu has been on screen.
+class MenuWatch {
+public:
+    explicit MenuWatch(const Options& o) : exit_(o.exit_at_menu), start_(std::chrono::steady_clock::now()) {}
+    void after_frame() {
+        if (seen_ || !Scenes::MainGame::MenuIsInteractive()) return;
+        seen_ = true;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        engine::Log::info("Menu ready " + std::to_string(static_cast<long long>(ms)) + " ms after the start");
+        if (exit_) engine::Application::quit();
+    }
+
+private:
+    bool exit_;
+    bool seen_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
 std::unique_ptr<Tools::AutoPlay> make_autoplay(const Options& o, engine::Engine& engine,
                                                engine::ads::LocalAdsService* ads, glm::ivec2 window) {
     if (!o.autoplay) return nullptr;
@@ -177,6 +197,7 @@ int autoplay_exit_code(const Options& o, const Tools::AutoPlay* autoplay) {
 }
 
 int run_headless(const Options& o) {
+    MenuWatch menu(o);
     engine::Engine engine;
     configure(o, engine);
     auto ads = make_ads(o, engine);
@@ -188,6 +209,7 @@ int run_headless(const Options& o) {
     engine.add_hook(engine::FramePhase::Render, [&] {
         draw_frame(renderer, ui, {o.width, o.height});
         script.after_draw(renderer);
+        menu.after_frame();
     });
     auto autoplay = make_autoplay(o, engine, ads.get(), {o.width, o.height});
     if (!engine.scenes().load_first(Scenes::FirstScene())) {
@@ -202,6 +224,7 @@ int run_headless(const Options& o) {
 }
 
 int run_desktop(const Options& o) {
+    MenuWatch menu(o);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::Log::error(std::string("Couldn't start SDL: ") + SDL_GetError());
         return 1;
@@ -246,6 +269,7 @@ int run_desktop(const Options& o) {
                 draw_frame(*renderer, ui, window->drawable_size());
                 script.after_draw(*renderer);
                 window->swap();
+                menu.after_frame();
             });
             if (!engine.scenes().load_first(Scenes::FirstScene())) {
                 code = 1;

@@ -34,6 +34,7 @@
 #include "persistence/DataManager.h"
 #include "ui/GUIController.h"
 #include "ui/loading/FakeLoadingController.h"
+#include "ui/loading/ScreenFakeLoading.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -104,6 +105,15 @@ Camera::MainCamera* MainGame::MainCamera() const {
 int MainGame::PlayedLevels() {
     auto& dm = Data::DataManager::Instance();
     return dm.LastLevel() + dm.OverLevel();
+}
+
+bool MainGame::MenuIsInteractive() {
+    if (!GUIController::IsAwake() || !GameManager::IsAwake()) return false;
+    if (GameManager::Instance().CurrentStateGame() != StateGameEnum::Menu) return false;
+    auto& gui = GUIController::Instance();
+    auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+    auto* loading = gui.FoundScreen<UI::ScreenFakeLoading>();
+    return menu && menu->IsShowed() && !(loading && loading->IsShowed());
 }
 
 void MainGame::StartGame() {

@@ -89,6 +89,8 @@ public:
     [[nodiscard]] bool IsInitial() const { return _isInitial; }
     // The level has been decided.
     [[nodiscard]] bool IsEndGame() const { return _isEndGame; }
+    // The wash scene's menu is on screen and takes a tap: shown, with no loading screen over it.
+    [[nodiscard]] static bool MenuIsInteractive();
     // The number of levels played before this one (N): the player sees N + 1 while washing.
     [[nodiscard]] static int PlayedLevels();
 

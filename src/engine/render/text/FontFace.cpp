@@ -15,13 +15,20 @@
 namespace engine::render {
 
 std::unique_ptr<FontFace> FontFace::open(FT_Library library, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::error("FontFace: cannot open font file " + path + " (are the fonts copied to assets/fonts?)");
         return nullptr;
     }
     std::unique_ptr<FontFace> f(new FontFace());
-    f->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: the fonts with the CJK ranges are megabytes long.
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    f->bytes_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(f->bytes_.data()), size)) {
+        Log::error("FontFace: cannot read font file " + path);
+        return nullptr;
+    }
     f->library_ = library;
     f->path_ = path;
     if (FT_New_Memory_Face(library, f->bytes_.data(), static_cast<FT_Long>(f->bytes_.size()), 0, &f->face_) != 0) {
