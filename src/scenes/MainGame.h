@@ -67,8 +67,8 @@ public:
     std::shared_ptr<const Meta::MetaGameConfig> _metaGameConfig;
     std::string _winMusicAudioClip = "win";        // empty: no jingle
     std::string _titleWinKey = "title_win_level";  // its text holds {0} for the level number
-    float _fakeTimeValue = 2.0f;
-    float _fakeTimeStopValue = 1.2f;
+    float _fakeTimeValue = 1.2f;
+    float _fakeTimeStopValue = 0.7f;
     float _startSliderValue = 0.0f;
 
     [[nodiscard]] UI::FakeLoadingController* FakeLoadingController() const { return _fakeLoadingController.get(); }

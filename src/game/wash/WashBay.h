@@ -31,7 +31,7 @@ struct WashBayOptions {
     float speedRotateIdle = 1.5f;
     float jetSpeedActivate = 0.25f;
     bool drawing = true;  // meshes, particles and the camera; off for headless checks
-    engine::paint::PaintBrush brush{0.15f, 0.5f, 0.5f};
+    engine::paint::PaintBrush brush{0.22f, 0.5f, 0.5f};
 };
 
 struct WashBay {
