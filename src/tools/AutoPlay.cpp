@@ -19,6 +19,8 @@
 #include "scenes/SceneNames.h"
 #include "ui/GUIController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <iomanip>
@@ -33,6 +35,11 @@ constexpr int kReactMax = 40;
 Scenes::MainGame* FindMainGame(engine::Engine& engine) {
     auto games = engine.world().find_objects_of_type<Scenes::MainGame>();
     return games.empty() ? nullptr : games.front();
+}
+
+// The tool's own stopwatch for the summary; the game never reads it.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool Usable(const engine::ui::Button* button) {
@@ -88,6 +95,7 @@ void AutoPlay::Feed() {
             << _engine.scenes().active_scene().name << ", " << _levels.size() << " levels won)";
         _failure = why.str();
         engine::Log::error("AutoPlay: " + _failure);
+        Print(Summary());
         _done = true;
         engine::Application::quit();
         return;
@@ -148,6 +156,11 @@ bool AutoPlay::HandleWashScene() {
         _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
                                                          _options.screen * glm::vec2(0.5f, 0.45f));
         _balanceBefore = dm.Money();
+        if (_startMoney < 0) {
+            _startMoney = dm.Money();
+            _simulatedStart = _engine.time().unscaled_time();
+            _wallStart = WallSeconds();
+        }
     }
 
     auto& gui = UI::GUIController::Instance();
@@ -170,6 +183,7 @@ bool AutoPlay::HandleWashScene() {
             _current.vehicle = std::string(Game::Content::VehicleName(level->CurrentLevelData().TypeLevelObject()));
             _current.steps = level->CountStep();
             _current.washSeconds = _washStart < 0.0 ? 0.0 : _engine.time().time() - _washStart;
+            _rewardsPaid += level->CurrentLevelData().RewardLevel();
             return true;
         }
         _washer->Feed();
@@ -196,8 +210,28 @@ void AutoPlay::FinishLevel() {
     Print(line.str());
     if (_options.levels > 0 && static_cast<int>(_levels.size()) >= _options.levels) {
         _done = true;
+        Print(Summary());
         engine::Application::quit();
     }
+}
+
+std::int64_t AutoPlay::ExpectedBalance() const {
+    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins;
+}
+
+std::string AutoPlay::Summary() const {
+    const double simulated = _simulatedStart < 0.0 ? 0.0 : _engine.time().unscaled_time() - _simulatedStart;
+    const double wall = _wallStart < 0.0 ? 0.0 : WallSeconds() - _wallStart;
+    const std::int64_t balance = Data::DataManager::IsAwake() ? Data::DataManager::Instance().Money() : 0;
+    const std::int64_t expected = ExpectedBalance();
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
+      << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
+      << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
+      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected << ", balance " << balance
+      << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "
+      << _skinsUnlocked;
+    return s.str();
 }
 
 } // namespace Common::BaseLogic::Tools

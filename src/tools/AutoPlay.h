@@ -77,6 +77,11 @@ public:
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
+    // The wallet as the player counts it: what it held at the first level, plus every level's
+    // reward and every bonus the win screen promised, less every price paid in the shop.
+    [[nodiscard]] std::int64_t ExpectedBalance() const;
+    // The summary line printed at the end of the run (levels, time, the wallet's account).
+    [[nodiscard]] std::string Summary() const;
 
 private:
     enum class Finger { Up, Tapping };
@@ -117,6 +122,11 @@ private:
     std::int64_t _spentOnSkins = 0;
     int _skinsUnlocked = 0;
     std::int64_t _earned = 0;
+    std::int64_t _startMoney = -1;
+    std::int64_t _rewardsPaid = 0;
+    std::int64_t _bonusesPaid = 0;
+    double _simulatedStart = -1.0;
+    double _wallStart = -1.0;           // steady clock seconds at the first level
 };
 
 } // namespace Common::BaseLogic::Tools
