@@ -68,7 +68,7 @@ void configure(const Options& o, engine::Engine& engine) {
 // game silent, never stopped.
 void load_sounds(engine::Engine& engine) {
     auto recipes = engine::Paths::assets_dir() / "sounds" / "recipes.json";
-    int loaded = engine::SoundLibrary::load_file(recipes, engine.sound());
+    int loaded = engine::SoundLibrary::load_file(recipes, engine.sound(), engine::Paths::data_dir() / "cache");
     engine::Log::info("Sound: " + std::to_string(loaded) + " clips ready");
 }
 

@@ -9,6 +9,8 @@
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,6 +119,67 @@ TEST(SoundLibrary, FillsAServiceFromTheRecipesFile) {
     }
     EXPECT_GT(sound.play_music("music_menu", {.keep_across_scenes = true}), 0);
     EXPECT_GT(sound.play_sound("click"), 0);
+}
+
+// A service that keeps what it is handed.
+struct KeepingSoundService : HeadlessSoundService {
+    std::map<std::string, std::shared_ptr<const SoundClip>> kept;
+    bool add_clip(std::string name, std::shared_ptr<const SoundClip> clip) override {
+        kept[name] = clip;
+        return HeadlessSoundService::add_clip(std::move(name), std::move(clip));
+    }
+};
+
+bool SameClip(const SoundClip& a, const SoundClip& b) {
+    return a.sample_rate == b.sample_rate && a.loops_seamlessly == b.loops_seamlessly && a.samples == b.samples;
+}
+
+// A later start reads the clips its first start rendered; a cache that does not fit the recipes
+// (damaged, cut short, of other recipes) is rendered over, never played.
+TEST(SoundLibrary, ALaterStartReadsTheRenderedClipsBackFromTheCache) {
+    test_support::TempDir dir;
+    const std::string recipes = R"({"clips": {"a": {"layers": [{"wave": "sine", "freq": 440, "length": 0.2}]},
+                                              "b": {"layers": [{"wave": "noise", "length": 0.1}]}}})";
+    KeepingSoundService first;
+    ASSERT_EQ(SoundLibrary::load_text(recipes, "r.json", first, dir.path()), 2);
+    const auto file = SoundLibrary::cache_file(recipes, dir.path());
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        bool fromCache;
+    };
+    const auto bytes = std::filesystem::file_size(file);
+    const Case cases[] = {
+        {"the file as written", [] {}, true},
+        {"cut short", [&] { std::filesystem::resize_file(file, bytes - 3); }, false},
+        {"one byte changed in a name", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(16);
+             f.put('z');
+         }, false},
+        {"empty", [&] { std::ofstream(file, std::ios::trunc); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A cache made for these recipes, then spoiled (or not).
+        HeadlessSoundService maker;
+        std::filesystem::remove(file);
+        ASSERT_EQ(SoundLibrary::load_text(recipes, "r.json", maker, dir.path()), 2);
+        const auto written = std::filesystem::last_write_time(file);
+        c.spoil();
+        KeepingSoundService later;
+        ASSERT_EQ(SoundLibrary::load_text(recipes, "r.json", later, dir.path()), 2);
+        EXPECT_TRUE(SameClip(*later.kept.at("a"), *first.kept.at("a")));
+        EXPECT_TRUE(SameClip(*later.kept.at("b"), *first.kept.at("b")));
+        if (!c.fromCache) {
+            EXPECT_EQ(std::filesystem::file_size(file), bytes) << "rendered and written anew";
+        } else {
+            EXPECT_EQ(std::filesystem::last_write_time(file), written) << "read, not rewritten";
+        }
+    }
+    EXPECT_NE(SoundLibrary::cache_file(recipes + " ", dir.path()), file) << "other recipes, another file";
 }
 
 TEST(SoundLibrary, AMissingOrBrokenFileLeavesTheGameSilentNotStopped) {

@@ -1,11 +1,16 @@
 #include "engine/services/sound/SoundLibrary.h"
 
+#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -23,23 +28,79 @@ double rough_seconds(const SoundRecipe& recipe) {
     return length * static_cast<double>(recipe.layers.size());
 }
 
-} // namespace
+// Bump when the synthesiser's output changes, so that no start plays clips of an older one.
+constexpr std::uint32_t kSynthVersion = 1;
+constexpr std::uint32_t kCacheMagic = 0x43574331; // "CWC1"
 
-int SoundLibrary::load_file(const std::filesystem::path& recipes_file, SoundService& service) {
-    std::ifstream in(recipes_file, std::ios::binary);
-    if (!in) {
-        Log::error(recipes_file.string() + ": cannot be read; the game runs without sound clips.");
-        return 0;
+std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return load_text(text.str(), recipes_file.string(), service);
+    return h;
 }
 
-int SoundLibrary::load_text(std::string_view json_text, std::string_view file_label, SoundService& service) {
-    const std::vector<SoundRecipe> recipes = SoundRecipeParser::parse(json_text, file_label);
-    std::vector<SoundClip> clips(recipes.size());
+template <class T>
+void put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof(T));
+}
 
+template <class T>
+bool take(std::string_view& in, T& v) {
+    if (in.size() < sizeof(T)) return false;
+    std::memcpy(&v, in.data(), sizeof(T));
+    in.remove_prefix(sizeof(T));
+    return true;
+}
+
+// The cache file: magic, version, clip count, then per clip its name, rate, loop flag and samples.
+std::string encode_cache(const std::vector<SoundRecipe>& recipes, const std::vector<SoundClip>& clips) {
+    std::string out;
+    put(out, kCacheMagic);
+    put(out, kSynthVersion);
+    put(out, static_cast<std::uint32_t>(clips.size()));
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        put(out, static_cast<std::uint32_t>(recipes[i].name.size()));
+        out.append(recipes[i].name);
+        put(out, static_cast<std::int32_t>(clips[i].sample_rate));
+        put(out, static_cast<std::uint8_t>(clips[i].loops_seamlessly ? 1 : 0));
+        put(out, static_cast<std::uint64_t>(clips[i].samples.size()));
+        out.append(reinterpret_cast<const char*>(clips[i].samples.data()), clips[i].samples.size() * sizeof(float));
+    }
+    return out;
+}
+
+// The clips of a cache file made for exactly these recipes, or nothing.
+std::optional<std::vector<SoundClip>> decode_cache(std::string_view in, const std::vector<SoundRecipe>& recipes) {
+    std::uint32_t magic = 0, version = 0, count = 0;
+    if (!take(in, magic) || !take(in, version) || !take(in, count) || magic != kCacheMagic || version != kSynthVersion ||
+        count != recipes.size()) {
+        return std::nullopt;
+    }
+    std::vector<SoundClip> clips(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t length = 0;
+        if (!take(in, length) || in.size() < length || in.substr(0, length) != recipes[i].name) return std::nullopt;
+        in.remove_prefix(length);
+        std::int32_t rate = 0;
+        std::uint8_t loops = 0;
+        std::uint64_t samples = 0;
+        if (!take(in, rate) || !take(in, loops) || !take(in, samples) || rate <= 0 || loops > 1 ||
+            samples > in.size() / sizeof(float)) {
+            return std::nullopt;
+        }
+        clips[i].sample_rate = rate;
+        clips[i].loops_seamlessly = loops == 1;
+        clips[i].samples.resize(static_cast<std::size_t>(samples));
+        std::memcpy(clips[i].samples.data(), in.data(), static_cast<std::size_t>(samples) * sizeof(float));
+        in.remove_prefix(static_cast<std::size_t>(samples) * sizeof(float));
+    }
+    if (!in.empty()) return std::nullopt;
+    return clips;
+}
+
+std::vector<SoundClip> render_all(const std::vector<SoundRecipe>& recipes) {
+    std::vector<SoundClip> clips(recipes.size());
     // Clips are independent and rendering one touches nothing shared, so they are rendered on
     // every core at once, longest first, so that the longest music sets the start-up time and
     // short clips fill in around it. Results do not depend on which thread renders what.
@@ -65,6 +126,51 @@ int SoundLibrary::load_text(std::string_view json_text, std::string_view file_la
     work();
     for (std::thread& thread : threads) {
         thread.join();
+    }
+    return clips;
+}
+
+} // namespace
+
+std::filesystem::path SoundLibrary::cache_file(std::string_view json_text, const std::filesystem::path& cache_dir) {
+    char name[40];
+    std::snprintf(name, sizeof name, "sounds-%016llx-v%u.bin",
+                  static_cast<unsigned long long>(fnv1a(json_text)), static_cast<unsigned>(kSynthVersion));
+    return cache_dir / name;
+}
+
+int SoundLibrary::load_file(const std::filesystem::path& recipes_file, SoundService& service,
+                            const std::filesystem::path& cache_dir) {
+    std::ifstream in(recipes_file, std::ios::binary);
+    if (!in) {
+        Log::error(recipes_file.string() + ": cannot be read; the game runs without sound clips.");
+        return 0;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return load_text(text.str(), recipes_file.string(), service, cache_dir);
+}
+
+int SoundLibrary::load_text(std::string_view json_text, std::string_view file_label, SoundService& service,
+                            const std::filesystem::path& cache_dir) {
+    const std::vector<SoundRecipe> recipes = SoundRecipeParser::parse(json_text, file_label);
+    std::vector<SoundClip> clips;
+    std::filesystem::path cached;
+    if (!cache_dir.empty()) {
+        cached = cache_file(json_text, cache_dir);
+        const auto read = Files::read_file(cached.string());
+        if (read.ok) {
+            if (auto decoded = decode_cache(read.contents, recipes)) clips = std::move(*decoded);
+        }
+    }
+    if (clips.size() != recipes.size()) {
+        clips = render_all(recipes);
+        if (!cached.empty() && !recipes.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(cache_dir, ec);
+            const auto written = Files::write_file_atomic(cached.string(), encode_cache(recipes, clips));
+            if (!written.ok) Log::warning("The sound cache " + cached.string() + " could not be written: " + written.error);
+        }
     }
 
     // Handed over on the calling thread, in file order.
