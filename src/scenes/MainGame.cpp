@@ -251,19 +251,24 @@ void MainGame::SetUpCamera() {
     camera->_gameOffset = game;
     camera->_gameRotation = gameAngles;
     camera->_smoothGameSpeed = 0.8f;
+    // The menu and win framings look straight at the middle of the vehicle.
+    auto* vehicle = LevelController()->Vehicle();
+    const glm::vec3 middle = vehicle ? 0.5f * (vehicle->Bounds.min + vehicle->Bounds.max) : glm::vec3(0.0f, 1.0f, 0.0f);
+    auto lookingAtVehicle = [&](const glm::vec3& offset) {
+        return engine::render::to_euler_degrees(glm::quatLookAtLH(glm::normalize(middle - offset), glm::vec3(0, 1, 0)));
+    };
     camera->_menuOffset = game * 1.18f + glm::vec3(0.0f, 0.8f, 0.0f);
-    camera->_menuRotation = engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch + 5.0f, limits.baseYaw));
+    camera->_menuRotation = lookingAtVehicle(camera->_menuOffset);
     camera->_smoothMenuSpeed = 0.8f;
-    constexpr float kWinTurn = 24.0f;
-    camera->_winOffset = engine::render::euler_degrees(0.0f, kWinTurn, 0.0f) * (game * 1.06f);
-    camera->_winRotation =
-        engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch - 2.0f, limits.baseYaw + kWinTurn));
+    // The win framing: the game framing swung round the turntable by a quarter of a right angle.
+    const glm::quat swing = engine::render::euler_degrees(0.0f, 24.0f, 0.0f);
+    camera->_winOffset = swing * (game * 1.12f);
+    camera->_winRotation = lookingAtVehicle(camera->_winOffset);
     camera->_smoothWinSpeed = 1.2f;
     camera->_smoothSpeed = 6.0f;
     camera->_fireworksAudioClip = "firework";
 
     // The fireworks go off above the vehicle.
-    auto* vehicle = LevelController()->Vehicle();
     const float top = vehicle ? vehicle->Bounds.max.y : 2.0f;
     auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root);
     spawn->transform().set_position({0.0f, top + 1.6f, 0.0f});

@@ -5,6 +5,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Files.h"
 #include "engine/ui/Button.h"
+#include "game/camera/MainCamera.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "menu/PopupSetting.h"
@@ -21,6 +22,7 @@
 #include "ui/loading/ScreenFakeLoading.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Common::BaseLogic;
 
@@ -147,6 +149,42 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     EXPECT_EQ(Scenes::MainGame::PlayedLevels(), 1);
     ASSERT_TRUE(step_until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu && MenuShown(); }, 900))
         << "after the first won level the menu greets the player";
+}
+
+// Each of the camera's framings looks at the vehicle: the middle of its bounds lies on or near the
+// view's axis, and the game framing is exactly the place the content is checked washable from.
+TEST_F(MainGameTest, EveryCameraFramingLooksAtTheVehicle) {
+    AFormerPlayer(5);
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    auto* camera = game->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto& bounds = game->LevelController()->Vehicle()->Bounds;
+    const glm::vec3 middle = game->Bay().turntable->transform().position() + 0.5f * (bounds.min + bounds.max);
+    using Move = void (Game::CameraSystem::MainCamera::*)(Game::CameraSystem::FramingCamera::EndAction);
+    const std::pair<const char*, Move> framings[] = {
+        {"menu", &Game::CameraSystem::MainCamera::ToMenuPosition},
+        {"game", &Game::CameraSystem::MainCamera::ToGamePosition},
+        {"win", &Game::CameraSystem::MainCamera::ToWinPosition},
+    };
+    for (const auto& [name, move] : framings) {
+        SCOPED_TRACE(name);
+        bool arrived = false;
+        (camera->*move)([&] { arrived = true; });
+        ASSERT_TRUE(step_until([&] { return arrived; }, 1200));
+        const auto& t = camera->transform();
+        const float off =
+            glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(middle - t.position()), t.forward()), -1.0f, 1.0f)));
+        // The game framing keeps the base aim of the spray (a little right of and above the
+        // vehicle); the others look straight at it.
+        EXPECT_LT(off, std::string(name) == "game" ? 10.0f : 1.0f) << "degrees between the view's axis and the vehicle";
+        if (std::string(name) == "game") {
+            EXPECT_LT(glm::distance(t.position(), game->Bay().rig.cameraPosition), 0.01f);
+            const Game::Content::AimLimits limits;
+            EXPECT_GT(std::abs(glm::dot(t.rotation(), game->Bay().rig.CameraRotation(limits.basePitch, limits.baseYaw))),
+                      0.9999f);
+        }
+    }
 }
 
 TEST_F(MainGameTest, RestartReportsItReloadsTheLevelAndRunsNothingOfTheOldScene) {
