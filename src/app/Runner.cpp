@@ -162,15 +162,32 @@ class MenuWatch {
 public:
     explicit MenuWatch(const Options& o) : exit_(o.exit_at_menu), start_(std::chrono::steady_clock::now()) {}
     void after_frame() {
+        if (!first_frame_) {
+            first_frame_ = true;
+            tell("First frame drawn");
+        }
+        if (!scene_ready_) {
+            auto games = engine::Engine::current().world().find_objects_of_type<Scenes::MainGame>();
+            if (!games.empty() && games.front()->IsInitial()) {
+                scene_ready_ = true;
+                tell("Wash scene ready");
+            }
+        }
         if (seen_ || !Scenes::MainGame::MenuIsInteractive()) return;
         seen_ = true;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        engine::Log::info("Menu ready " + std::to_string(static_cast<long long>(ms)) + " ms after the start");
+        tell("Menu ready");
         if (exit_) engine::Application::quit();
     }
 
 private:
+    void tell(const char* what) const {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        engine::Log::info(std::string(what) + " " + std::to_string(static_cast<long long>(ms)) + " ms after the start");
+    }
+
     bool exit_;
+    bool first_frame_ = false;
+    bool scene_ready_ = false;
     bool seen_ = false;
     std::chrono::steady_clock::time_point start_;
 };
