@@ -2,6 +2,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
+#include "engine/object/World.h"
 #include "engine/services/assets/Addressables.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
@@ -32,9 +34,9 @@ using engine::ui::rect_of;
 
 // [SECTION] helpers
 
-// Places an element by its anchor (fractions of the parent), pivot and offset.
+// Places an element's middle at `position` from its anchor (fractions of the parent).
 void Place(GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    rect_of(go)->place(anchor, anchor, position, size);
+    rect_of(go)->place(anchor, {0.5f, 0.5f}, position, size);
 }
 
 Image* Picture(GameObject* parent, std::string name, std::string_view sprite, const glm::vec4& color, glm::vec2 size) {
@@ -62,7 +64,10 @@ constexpr float kSegmentHeight = 54.0f;
 constexpr float kBarWidth = 940.0f;
 constexpr float kEndPart = 64.0f;      // the finish node before the next vehicle
 
-void BuildSegment(GameObject& root) {
+PartLevelProgress* BuildSegment(GameObject& parent) {
+    // One batch: the segment's components wake once the whole segment is there.
+    engine::WorldBatch batch(engine::World::current());
+    GameObject& root = *engine::ui::create_ui_object("Segment", &parent);
     auto* part = root.add_component<PartLevelProgress>();
     rect_of(&root)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, kSegmentHeight});
     Image* back = Picture(&root, "Back", "slider_track", kTrackOff, {120, kSegmentHeight});
@@ -97,6 +102,7 @@ void BuildSegment(GameObject& root) {
     Image* dot = Picture(&point->game_object(), "Dot", "circle", kWhite, {24, 24});
     (void)dot;
     part->_pointTransform = &point->game_object();
+    return part;
 }
 
 // A round badge for a vehicle's picture, its ring in `ring`.
@@ -139,7 +145,7 @@ void BuildProgressBar(GameObject* parent, ProgressViewer& viewer) {
     GameObject* content = engine::ui::create_ui_object("Steps", bar);
     Place(content, {0.5f, 0.5f}, {(left + contentRight) * 0.5f, 0}, {contentRight - left, kSegmentHeight});
     viewer._contentTransform = content;
-    viewer._centerPart = PartLevelProgressTemplate();
+    viewer._centerPart = MakeStepSegment;
 
     // The finish node: a flag that lights up once the whole vehicle is clean.
     GameObject* endObject = engine::ui::create_ui_object("EndPart", bar);
@@ -169,10 +175,7 @@ void Breathe(GameObject& hint) {
 
 } // namespace
 
-engine::TemplatePtr PartLevelProgressTemplate() {
-    static const engine::TemplatePtr segment = std::make_shared<const engine::Template>("PartLevelProgress", BuildSegment);
-    return segment;
-}
+PartLevelProgress* MakeStepSegment(GameObject& parent) { return BuildSegment(parent); }
 
 void BuildScreenGame(GameObject& root, const TextLookup& texts) {
     auto* screen = root.add_component<ScreenGame>();
@@ -370,11 +373,11 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
     // The bonus button: a video for the amount under the pointer.
     auto* bonusPanel = Panel(c, "BonusButton");
     auto bonus = WidgetFactory::button(&bonusPanel->game_object(), "+ 0", Palette::kGreen, {660, 190}, "icon_video");
-    Place(&bonus.button->game_object(), {0.5f, 0.0f}, {0, 150}, {660, 190});
+    Place(&bonus.button->game_object(), {0.5f, 0.0f}, {0, 200}, {660, 190});
     screen->_doubleRewardMoneyButton = bonus.button;
     screen->_addMoneyBonusText = bonus.label;
     auto* caption = WidgetFactory::label(&bonusPanel->game_object(), texts(kGetBonusKey), 40, Palette::kInk, false);
-    Place(&caption->game_object(), {0.5f, 0.0f}, {0, 50}, {660, 56});
+    Place(&caption->game_object(), {0.5f, 0.0f}, {0, 58}, {660, 56});
     screen->_doubleRewardCanvasGroup = bonusPanel;
 
     // Going on without the bonus, under the card.

@@ -15,7 +15,6 @@
 // The labels are looked up by their localization keys when a layout is made (the level label
 // when the screen is initialised); without a lookup the shared localization source answers.
 
-#include "engine/object/Template.h"
 #include "game/screens/ScreenTexts.h"
 
 #include <string_view>
@@ -41,7 +40,8 @@ void UnregisterGameScreenTemplates(engine::Engine& engine);
 // The layouts themselves, built on the root object of a new copy.
 void BuildScreenGame(engine::GameObject& root, const TextLookup& texts);
 void BuildScreenWin(engine::GameObject& root, const TextLookup& texts);
-// The recipe of one step segment of the progress bar.
-[[nodiscard]] engine::TemplatePtr PartLevelProgressTemplate();
+class PartLevelProgress;
+// The stock step segment of the progress bar, made under `parent` (the bar's recipe).
+PartLevelProgress* MakeStepSegment(engine::GameObject& parent);
 
 } // namespace Common::BaseLogic::Game

@@ -42,12 +42,9 @@ void ProgressViewer::Init(const VehiclePicture& startSprite, const VehiclePictur
 
     engine::GameObject* content = _contentTransform.get();
     for (int i = 0; i < steps && _centerPart && content; ++i) {
-        engine::GameObject* copy = _centerPart->instantiate(content);
-        auto* part = copy ? copy->get_component<PartLevelProgress>() : nullptr;
-        if (!part) {
-            if (copy) engine::destroy(copy);
-            continue;
-        }
+        PartLevelProgress* part = _centerPart(*content);
+        if (!part) continue;
+        engine::GameObject* copy = &part->game_object();
         _made.emplace_back(copy);
         copy->set_active(true);
         // Side by side, each an equal share of the content's width.

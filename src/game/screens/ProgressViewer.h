@@ -13,19 +13,21 @@
 // The level controller holds the viewer's address: it can be neither copied nor moved.
 
 #include "engine/object/Ref.h"
-#include "engine/object/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/level/ILevelListener.h"
 #include "game/screens/PartLevelProgress.h"
 #include "game/screens/VehiclePicture.h"
 #include "ui/widgets/SmoothChangers.h"
 
+#include <functional>
 #include <vector>
 
 namespace Common::BaseLogic::Game {
 
 class ProgressViewer : public LevelSystem::ILevelListener {
 public:
+    // Makes one step segment, a UI element under `parent`; null when it cannot.
+    using SegmentRecipe = std::function<PartLevelProgress*(engine::GameObject& parent)>;
     // Seconds the bar takes to fade in at Init and at OnActivate.
     static constexpr float kFadeSeconds = 1.0f;
 
@@ -38,7 +40,7 @@ public:
     VehiclePictureSlot _startImage;               // the current vehicle
     VehiclePictureSlot _endImage;                 // the next vehicle
     engine::Ref<PartLevelProgress> _endPart;      // the segment already placed at the end of the bar
-    engine::TemplatePtr _centerPart;              // the recipe of one step segment
+    SegmentRecipe _centerPart;                    // makes one step segment
     engine::Ref<engine::GameObject> _contentTransform; // the step segments go here, side by side
     engine::Ref<engine::ui::CanvasGroup> _progressTransformCanvasGroup; // the whole bar
     bool _isFastCounter = false;                  // jump to each reported value instead of gliding
