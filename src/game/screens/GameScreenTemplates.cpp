@@ -51,7 +51,7 @@ engine::ui::CanvasGroup* Panel(GameObject* parent, std::string name) {
 }
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kTrackOff{0.06f, 0.09f, 0.20f, 0.55f}; // a step not reached yet: dark glass
+constexpr glm::vec4 kTrackOff{0.92f, 0.95f, 1.0f, 0.9f};   // a step not reached yet: a frame, dark inside
 constexpr glm::vec4 kTrackOn{1.0f, 1.0f, 1.0f, 0.95f};     // a step reached: white under its fill
 constexpr glm::vec4 kFill{0.30f, 0.85f, 0.32f, 1.0f};
 constexpr glm::vec4 kNextRing{0.98f, 0.62f, 0.16f, 1.0f};
@@ -70,12 +70,12 @@ PartLevelProgress* BuildSegment(GameObject& parent) {
     GameObject& root = *engine::ui::create_ui_object("Segment", &parent);
     auto* part = root.add_component<PartLevelProgress>();
     rect_of(&root)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, kSegmentHeight});
-    Image* back = Picture(&root, "Back", "slider_track", kTrackOff, {120, kSegmentHeight});
+    Image* back = Picture(&root, "Back", "progress_frame", kTrackOff, {120, kSegmentHeight});
     back->set_type(Image::Type::Sliced);
-    back->set_border_scale(kSegmentHeight / 32.0f);
+    back->set_border_scale(kSegmentHeight / 48.0f);
     rect_of(&back->game_object())->stretch({-2, 0, -2, 0}); // neighbours overlap a little: one bar
     part->_backImage = back;
-    part->_isOffSprite = {"slider_track", kTrackOff};
+    part->_isOffSprite = {"progress_frame", kTrackOff};
     part->_isOnSprite = {"slider_track", kTrackOn};
 
     GameObject* sliderObject = engine::ui::create_ui_object("Slider", &root);
@@ -142,6 +142,10 @@ void BuildProgressBar(GameObject* parent, ProgressViewer& viewer) {
     const float left = -badgeX + kBadge * 0.5f - 14.0f;
     const float right = badgeX - kBadge * 0.5f + 14.0f;
     const float contentRight = right - kEndPart + 6.0f;
+    // A dark glass strip behind the run, so the bar reads over any sky.
+    Image* backing = Picture(bar, "Backing", "pill", Palette::kBar, {right - left + 40.0f, kSegmentHeight + 26.0f});
+    backing->set_type(Image::Type::Sliced);
+    Place(&backing->game_object(), {0.5f, 0.5f}, {(left + right) * 0.5f, 0}, {right - left + 40.0f, kSegmentHeight + 26.0f});
     GameObject* content = engine::ui::create_ui_object("Steps", bar);
     Place(content, {0.5f, 0.5f}, {(left + contentRight) * 0.5f, 0}, {contentRight - left, kSegmentHeight});
     viewer._contentTransform = content;
@@ -208,20 +212,24 @@ void BuildScreenGame(GameObject& root, const TextLookup& texts) {
     GameObject* b = &bottom->game_object();
     auto* hint = Panel(b, "StartHint");
     GameObject* h = &hint->game_object();
-    Place(h, {0.5f, 0.0f}, {0, 560}, {800, 124});
-    Image* hintPill = Picture(h, "Pill", "pill", Palette::kBar, {800, 124});
+    // Low on the screen, clear of the vehicle and left of the hose.
+    Place(h, {0.5f, 0.0f}, {-40, 350}, {840, 120});
+    Image* hintPill = Picture(h, "Pill", "pill", Palette::kBar, {840, 120});
     hintPill->set_type(Image::Type::Sliced);
     rect_of(&hintPill->game_object())->stretch();
-    Image* hand = Picture(h, "Icon", "droplet", Palette::kBlue, {84, 84});
+    Image* hand = Picture(h, "Icon", "droplet", {0.45f, 0.78f, 1.0f, 1.0f}, {92, 92});
     hand->set_preserve_aspect(true);
-    Place(&hand->game_object(), {0.0f, 0.5f}, {70, 4}, {84, 84});
-    auto* hintText = WidgetFactory::label(h, texts(kHintWashKey), 50);
-    rect_of(&hintText->game_object())->stretch({124, 6, 36, 0});
+    Place(&hand->game_object(), {0.0f, 0.5f}, {74, 4}, {92, 92});
+    auto* hintText = WidgetFactory::label(h, texts(kHintWashKey), 48);
+    hintText->set_wrap(false); // one line: a long translation shrinks instead
+    rect_of(&hintText->game_object())->stretch({130, 6, 36, 0});
     screen->_messageStartCanvasGroup = hint;
     Breathe(*h);
 
-    Image* marker = Picture(b, "WashObjectPosition", "", {1, 1, 1, 0}, {180, 180});
-    Place(&marker->game_object(), {1.0f, 0.0f}, {-150, 430}, {180, 180});
+    // Where the hose's grip stands: just past the lower right corner, so the nozzle reaches into
+    // the view as the wash camera frames it. Never drawn.
+    Image* marker = Picture(b, "WashObjectPosition", "", {1, 1, 1, 0}, {120, 120});
+    Place(&marker->game_object(), {1.0f, 0.0f}, {138, 196}, {120, 120});
     screen->_washObjectPosition = marker;
 
     screen->_showCanvasGroups = {top, bottom};
@@ -288,16 +296,16 @@ engine::ui::Slider* BonusTrack(GameObject* parent, std::vector<BonusPanelInfo>& 
     GameObject* handleArea = engine::ui::create_ui_object("HandleArea", go);
     rect_of(handleArea)->stretch();
     GameObject* handle = engine::ui::create_ui_object("Pointer", handleArea);
-    rect_of(handle)->place({0.0f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, kTrack.y + 70});
-    Image* edge = Picture(handle, "Edge", "pill", Palette::kInk, {44, kTrack.y + 70});
+    rect_of(handle)->place({0.0f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, kTrack.y + 56});
+    Image* edge = Picture(handle, "Edge", "pill", Palette::kInk, {34, kTrack.y + 56});
     edge->set_type(Image::Type::Sliced);
     rect_of(&edge->game_object())->stretch();
-    Image* needle = Picture(handle, "Needle", "pill", kWhite, {28, kTrack.y + 54});
+    Image* needle = Picture(handle, "Needle", "pill", kWhite, {20, kTrack.y + 42});
     needle->set_type(Image::Type::Sliced);
-    rect_of(&needle->game_object())->stretch({8, 8, 8, 8});
-    Image* tip = Picture(handle, "Tip", "circle", kWhite, {62, 62});
-    Place(&tip->game_object(), {0.5f, 1.0f}, {0, 10}, {62, 62});
-    Image* tipEdge = Picture(&tip->game_object(), "Dot", "circle", Palette::kYellow, {40, 40});
+    rect_of(&needle->game_object())->stretch({7, 7, 7, 7});
+    Image* tip = Picture(handle, "Tip", "circle", kWhite, {56, 56});
+    Place(&tip->game_object(), {0.5f, 1.0f}, {0, 4}, {56, 56});
+    Image* tipEdge = Picture(&tip->game_object(), "Dot", "circle", Palette::kYellow, {36, 36});
     (void)tipEdge;
 
     auto* slider = go->add_component<engine::ui::Slider>();
@@ -323,7 +331,7 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
     screen->_texts = texts;
 
     Image* dim = WidgetFactory::dim(&root);
-    dim->set_color({0.03f, 0.06f, 0.14f, 0.5f});
+    dim->set_color({0.03f, 0.06f, 0.14f, 0.42f});
     GameObject* panel = WidgetFactory::group(&root, "Panel");
     screen->panelScreenTransform = panel;
 
@@ -332,7 +340,7 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
         glm::vec2 at;
         float size;
         float turn;
-    } stars[] = {{{-190, -255}, 130, 14}, {{0, -225}, 170, 0}, {{190, -255}, 130, -14}};
+    } stars[] = {{{-190, -312}, 130, 14}, {{0, -290}, 170, 0}, {{190, -312}, 130, -14}};
     for (const auto& s : stars) {
         Image* glow = Picture(panel, "Glow", "glow", {1.0f, 0.93f, 0.55f, 0.55f}, {s.size * 1.5f, s.size * 1.5f});
         Place(&glow->game_object(), {0.5f, 1.0f}, s.at, {s.size * 1.5f, s.size * 1.5f});
@@ -342,7 +350,7 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
     }
     auto* title = WidgetFactory::label(panel, NumberedText(texts, kTitleWinLevelKey, 1), 86, kWhite, true,
                                        Palette::darker(Palette::kBlue, 0.6f));
-    Place(&title->game_object(), {0.5f, 1.0f}, {0, -410}, {1000, 130});
+    Place(&title->game_object(), {0.5f, 1.0f}, {0, -458}, {1000, 130});
     screen->_titleText = title;
 
     auto* card = WidgetFactory::card(panel, {900, 860});
@@ -365,7 +373,7 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
     // The zones and the pointer.
     auto* sliderPanel = Panel(c, "Bonus");
     auto* bonusHint = WidgetFactory::label(&sliderPanel->game_object(), texts(kBonusHintKey), 44, Palette::kInk, false);
-    Place(&bonusHint->game_object(), {0.5f, 1.0f}, {0, -345}, {800, 64});
+    Place(&bonusHint->game_object(), {0.5f, 1.0f}, {0, -332}, {800, 64});
     screen->_bonusPanelInfos = DefaultBonusZones();
     screen->_bonusSlider = BonusTrack(&sliderPanel->game_object(), screen->_bonusPanelInfos, texts);
     screen->_sliderCanvasGroup = sliderPanel;
@@ -376,6 +384,11 @@ void BuildScreenWin(GameObject& root, const TextLookup& texts) {
     Place(&bonus.button->game_object(), {0.5f, 0.0f}, {0, 200}, {660, 190});
     screen->_doubleRewardMoneyButton = bonus.button;
     screen->_addMoneyBonusText = bonus.label;
+    // The amount and a coin after it, right of the video icon.
+    rect_of(&bonus.label->game_object())->stretch({190 * 0.56f * 1.1f, 0, 190 * 0.5f, 0});
+    Image* bonusCoin = Picture(&bonus.label->game_object().transform().parent()->game_object(), "Coin", "coin", kWhite,
+                               {86, 86});
+    Place(&bonusCoin->game_object(), {1.0f, 0.5f}, {-40, 2}, {86, 86});
     auto* caption = WidgetFactory::label(&bonusPanel->game_object(), texts(kGetBonusKey), 40, Palette::kInk, false);
     Place(&caption->game_object(), {0.5f, 0.0f}, {0, 58}, {660, 56});
     screen->_doubleRewardCanvasGroup = bonusPanel;

@@ -84,7 +84,8 @@ public:
     void OnUpdate() override { _progressViewer.UpdateProgress(); }
 
     // [SECTION] queries
-    // The hose marker, read by the main game for where the hose works; null when absent.
+    // The hose marker, read by the main game for where the hose works; null when absent. Its
+    // screen rect is valid from the first layout pass after the screen is shown (the next frame).
     [[nodiscard]] engine::ui::Image* WashObjectPosition() const { return _washObjectPosition.get(); }
     [[nodiscard]] bool IsShowedMessageStart() const { return _isShowedMessageStart; }
     [[nodiscard]] float StartProgress() const { return _startProgress; }

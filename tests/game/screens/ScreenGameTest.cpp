@@ -99,8 +99,8 @@ TEST_F(ScreenGameTest, TheMiddleOfTheScreenLeavesTheFingerToTheBay) {
     auto* marker = screen->WashObjectPosition();
     ASSERT_NE(marker, nullptr);
     const auto r = engine::ui::rect_of(&marker->game_object())->screen_rect();
-    EXPECT_GT(r.min.x, 540.0f) << "the hose works at the right";
-    EXPECT_LT(r.max.y, 960.0f) << "and in the lower half";
+    EXPECT_GT(r.min.x, 900.0f) << "the hose works at the right";
+    EXPECT_LT(r.max.y, 480.0f) << "and low";
 }
 
 // [SECTION] the washing panels and the start hint
