@@ -181,14 +181,24 @@ void Breathe(GameObject& hint) {
 
 PartLevelProgress* MakeStepSegment(GameObject& parent) { return BuildSegment(parent); }
 
-void BuildScreenGame(GameObject& root, const TextLookup& texts) {
-    auto* screen = root.add_component<ScreenGame>();
+namespace {
+// Both screens: on the main layer (under the top bar, whose money counts on while they show),
+// fading in and out as a whole, with the stock click sound and the layout's lookup.
+template <class S>
+S* AddScreen(GameObject& root, const TextLookup& texts) {
+    auto* screen = root.add_component<S>();
     screen->guiLayer = UI::ScreenLayer::Main;
     screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
     screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
     screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
     screen->_buttonClickAudioClip = std::string(kClickSound);
     screen->_texts = texts;
+    return screen;
+}
+} // namespace
+
+void BuildScreenGame(GameObject& root, const TextLookup& texts) {
+    auto* screen = AddScreen<ScreenGame>(root, texts);
     // The bay under the screen takes the fingers: only the buttons catch them.
     GameObject* panel = WidgetFactory::group(&root, "Panel");
     screen->panelScreenTransform = panel;
@@ -321,14 +331,8 @@ engine::ui::Slider* BonusTrack(GameObject* parent, std::vector<BonusPanelInfo>& 
 // [SECTION] ScreenWin
 
 void BuildScreenWin(GameObject& root, const TextLookup& texts) {
-    auto* screen = root.add_component<ScreenWin>();
-    screen->guiLayer = UI::ScreenLayer::Main;
-    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
-    screen->_buttonClickAudioClip = std::string(kClickSound);
+    auto* screen = AddScreen<ScreenWin>(root, texts);
     screen->_showAudioClip = std::string(kWinShowSound);
-    screen->_texts = texts;
 
     Image* dim = WidgetFactory::dim(&root);
     dim->set_color({0.03f, 0.06f, 0.14f, 0.42f});

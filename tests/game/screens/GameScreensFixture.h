@@ -22,6 +22,7 @@
 #include "ui/GUIController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,19 @@ public:
         for (auto* l : std::vector(listeners)) l->OnProgressChange(progress, complete);
     }
     std::vector<Level::ILevelListener*> listeners;
+};
+
+// The name of a case of a parameterised test: its `what`, with every other sign than a letter or
+// a digit made "_".
+struct CaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        std::string name = info.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    }
 };
 
 class GameScreensFixture : public test::AdsFixture {

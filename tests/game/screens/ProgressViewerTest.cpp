@@ -79,13 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"fast: the sprites follow at once, the fills stay", 3, true, 0.5f, 1,
                 {{true, 0}, {false, 0}, {false, 0}, {false, 0}}},
         BarCase{"fast: every step lit, the end only by the glide", 2, true, 1.0f, 2, {{true, 0}, {true, 0}, {false, 0}}}),
-    [](const ::testing::TestParamInfo<BarCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    screens_test::CaseName());
 
 TEST_F(ProgressViewerTest, TheShownProgressGlidesAFifteenthOfTheWayPerTick) {
     auto* bar = MakeBar(3);

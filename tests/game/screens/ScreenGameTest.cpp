@@ -156,13 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {E::Stage, Level::Wash}, {E::Report, {}, 0.5f}},
                  false, true},
         HintCase{"the end hides the panels", {{E::Stage, Level::Wash}, {E::Stage, Level::End}}, true, false}),
-    [](const ::testing::TestParamInfo<HintCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    screens_test::CaseName());
 
 // [SECTION] registration
 

@@ -41,6 +41,17 @@ protected:
         win._bonusSlider->set_value_without_notify(value);
         win._valueTimeMoveSlider = 1e6f;
     }
+    // The ad controller with its videos ending as `outcome`, and the win screen of a level of 100
+    // shown with its parts up; a `pointer` from 0 to 1 holds the pointer there.
+    ScreenWin* ShownWinWithVideos(ShowOutcome outcome, float pointer = -1.0f) {
+        ads_.settings().outcome = outcome;
+        MakeController();
+        auto* win = MakeWin(100);
+        if (!win) return nullptr;
+        if (pointer >= 0.0f) HoldPointerAt(*win, pointer);
+        ShowAndAppear(win);
+        return win;
+    }
     std::string Bonus(const ScreenWin& win) const { return win._addMoneyBonusText->text(); }
     static std::string Plus(std::int64_t amount) { return "+ " + StringParser::GetShortMoney(amount); }
 
@@ -169,22 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"on the lower edge, included", {{{}, {0.5f, 1.0f}, 4}}, 0.5f, 4, 4},
         ZoneCase{"stock x2 zone", Common::BaseLogic::Game::DefaultBonusZones(), 0.1f, 2, 2},
         ZoneCase{"stock x5 zone", Common::BaseLogic::Game::DefaultBonusZones(), 0.5f, 5, 5}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    screens_test::CaseName());
 
 TEST_F(ScreenWinTest, AWonLevelOf100WithAnX2BonusGivesThePlayer300) {
-    ads_.settings().outcome = ShowOutcome::Finish;
-    MakeController();
     const auto start = data().Money();
-    auto* win = MakeWin(100); // pays the 100 of the level first
+    auto* win = ShownWinWithVideos(ShowOutcome::Finish, 0.1f); // pays the 100 of the level first
     ASSERT_NE(win, nullptr);
-    HoldPointerAt(*win, 0.1f);
-    ShowAndAppear(win);
     TapMiddle(win->_doubleRewardMoneyButton.get());
     StepSeconds(2.0f);
     EXPECT_EQ(data().Money() - start, 300);
@@ -194,12 +195,8 @@ TEST_F(ScreenWinTest, AWonLevelOf100WithAnX2BonusGivesThePlayer300) {
 // [SECTION] the video's outcomes
 
 TEST_F(ScreenWinTest, AWatchedVideoPaysOnceAndGoesOnOnceWhateverIsTappedMeanwhile) {
-    ads_.settings().outcome = ShowOutcome::Finish;
-    MakeController();
-    auto* win = MakeWin(100);
+    auto* win = ShownWinWithVideos(ShowOutcome::Finish, 0.5f); // x5
     ASSERT_NE(win, nullptr);
-    HoldPointerAt(*win, 0.5f); // x5
-    ShowAndAppear(win);
     const auto before = data().Money();
     TapMiddle(win->_doubleRewardMoneyButton.get());
     EXPECT_EQ(win->CurrentPhase(), ScreenWin::Phase::WaitingForVideo);
@@ -284,21 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissCase{"skipped", "always", ShowOutcome::Player, true, "video_skipped"},
                       MissCase{"not loaded", "never", ShowOutcome::Player, false, "video_failed"},
                       MissCase{"show fails", "always", ShowOutcome::FailShow, false, "video_failed"}),
-    [](const ::testing::TestParamInfo<MissCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    screens_test::CaseName());
 
 TEST_F(ScreenWinTest, ASkippedVideoLeavesTheBonusForAnotherTry) {
-    ads_.settings().outcome = ShowOutcome::Player;
-    MakeController();
-    auto* win = MakeWin(100);
+    auto* win = ShownWinWithVideos(ShowOutcome::Player, 0.5f);
     ASSERT_NE(win, nullptr);
-    HoldPointerAt(*win, 0.5f);
-    ShowAndAppear(win);
     const auto before = data().Money();
     TapMiddle(win->_doubleRewardMoneyButton.get());
     step(2);
@@ -324,11 +311,8 @@ TEST_F(ScreenWinTest, WithoutAVideoServiceTheBonusFailsAndTheScreenStaysUsable) 
 }
 
 TEST_F(ScreenWinTest, AVideoAskedForElsewhereDoesNotLeaveTheScreenWaiting) {
-    ads_.settings().outcome = ShowOutcome::Finish;
-    MakeController();
-    auto* win = MakeWin(100);
+    auto* win = ShownWinWithVideos(ShowOutcome::Finish);
     ASSERT_NE(win, nullptr);
-    ShowAndAppear(win);
     rewarded_->ShowRewardedVideo(nullptr, nullptr, nullptr, nullptr); // another screen's request
     ASSERT_TRUE(rewarded_->VideoIsRequested());
     const auto before = data().Money();
