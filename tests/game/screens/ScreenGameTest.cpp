@@ -5,6 +5,8 @@
 #include "game/screens/ScreenGame.h"
 #include "game/screens/GameScreensFixture.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,37 @@ TEST_F(ScreenGameTest, TheMiddleOfTheScreenLeavesTheFingerToTheBay) {
     const auto r = engine::ui::rect_of(&marker->game_object())->screen_rect();
     EXPECT_GT(r.min.x, 900.0f) << "the hose works at the right";
     EXPECT_LT(r.max.y, 480.0f) << "and low";
+}
+
+TEST_F(ScreenGameTest, InitHandsTheJoystickToTheTouchPad) {
+    auto* screen = Create<ScreenGame>(Common::BaseLogic::Game::kScreenGameAddress);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->_touchPad) << "the wash game's screen has no pad: the bay takes the finger";
+    // A race's screen puts one over its lower half.
+    auto* padObject = engine::ui::create_ui_object("TouchPad", &screen->game_object());
+    engine::ui::rect_of(padObject)->place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 900});
+    padObject->add_component<engine::ui::Image>()->set_color({1, 1, 1, 0});
+    screen->_touchPad = padObject->add_component<Common::BaseLogic::Game::TouchPad>();
+    std::vector<std::string> heard;
+    Common::BaseLogic::Game::Joystick joystick{[&](glm::vec2) { heard.push_back("down"); },
+                                               [&](glm::vec2) { heard.push_back("drag"); },
+                                               [&](glm::vec2) { heard.push_back("up"); }};
+    screen->Init(joystick, 1, {}, {}, 2, nullptr, nullptr, nullptr);
+    gui->ShowScreen(screen, false);
+    step(20);
+    const glm::vec2 from(540, 300), to(700, 320);
+    Then([&](engine::Input& in) { in.touch_down(0, from); });
+    Then([&](engine::Input& in) { in.touch_move(0, to); });
+    Then([&](engine::Input& in) { in.touch_up(0, to); });
+    RunScript();
+    step();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "down");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "drag"), heard.end());
+    EXPECT_EQ(heard.back(), "up");
+    EXPECT_TRUE(screen->_touchPad->HasJoystick());
+    screen->Init({}, 1, {}, {}, 2, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(screen->_touchPad->HasJoystick()) << "an empty joystick switches the pad off";
 }
 
 // [SECTION] the washing panels and the start hint
