@@ -4,6 +4,9 @@
 // step, then the end segment, which lights up when the whole vehicle is clean. The overall
 // progress glides towards each reported value (a fifteenth of the way per tick), and the segments
 // follow it: the washed steps full and lit, the current one filling, the rest dark and empty.
+// With the fast counter the shown value jumps instead and only the lit segments follow (each
+// washed step lights its own); the fills stay as they are, and the end segment is left to the
+// glide.
 //
 // Calling order: Init(start, next, steps) once the screen's layout is set (the screen does it in
 // its Init), then OnProgressChange from the level controller (the screen registers the viewer as

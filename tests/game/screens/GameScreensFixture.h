@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ public:
         for (auto* l : std::vector(listeners)) l->OnProgressChange(progress, complete);
     }
     std::vector<Level::ILevelListener*> listeners;
+
+    // The registration action a screen's Init takes. It holds the feed weakly: a screen destroyed
+    // with the engine, after the test's own members, unregisters from nothing.
+    static std::function<void(Level::ILevelListener*, bool)> Action(const std::shared_ptr<LevelFeed>& feed) {
+        return [weak = std::weak_ptr<LevelFeed>(feed)](Level::ILevelListener* l, bool isAdd) {
+            if (auto f = weak.lock()) f->Change(l, isAdd);
+        };
+    }
 };
 
 // The name of a case of a parameterised test: its `what`, with every other sign than a letter or

@@ -24,7 +24,7 @@ protected:
         auto* screen = Create<ScreenGame>(Common::BaseLogic::Game::kScreenGameAddress);
         if (!screen) return nullptr;
         screen->Init({}, level, {}, {}, steps, [this] { ++backs; },
-                     [this](screens_test::Level::ILevelListener* l, bool add) { feed.Change(l, add); }, nullptr);
+                     screens_test::LevelFeed::Action(feed), nullptr);
         gui->ShowScreen(screen, false);
         step(20); // past the appear effect
         return screen;
@@ -32,7 +32,7 @@ protected:
     float HintAlpha(ScreenGame& s) { return s._messageStartCanvasGroup->alpha(); }
     float PanelAlpha(ScreenGame& s, std::size_t i) { return s._showCanvasGroups.at(i)->alpha(); }
 
-    screens_test::LevelFeed feed;
+    std::shared_ptr<screens_test::LevelFeed> feed = std::make_shared<screens_test::LevelFeed>();
     int backs = 0;
 };
 
@@ -81,7 +81,7 @@ TEST_F(ScreenGameTest, TheLevelLabelComesFromTheDictionaryWithTheNumber) {
 TEST_F(ScreenGameTest, TheBackButtonAndTheBackKeyRunTheBackAction) {
     auto* screen = MakeGame();
     ASSERT_NE(screen, nullptr);
-    feed.Stage(Level::Wash);
+    feed->Stage(Level::Wash);
     StepSeconds(0.5f);
     TapMiddle(screen->_backButton.get());
     EXPECT_EQ(backs, 1);
@@ -92,7 +92,7 @@ TEST_F(ScreenGameTest, TheBackButtonAndTheBackKeyRunTheBackAction) {
 TEST_F(ScreenGameTest, TheMiddleOfTheScreenLeavesTheFingerToTheBay) {
     auto* screen = MakeGame();
     ASSERT_NE(screen, nullptr);
-    feed.Stage(Level::Wash);
+    feed->Stage(Level::Wash);
     StepSeconds(0.5f);
     // Where the player sprays: the middle, and the hose's corner.
     for (glm::vec2 at : {glm::vec2(540, 960), glm::vec2(540, 700), glm::vec2(900, 500)}) {
@@ -162,8 +162,8 @@ TEST_P(ScreenGameHint, FadesOutOnceSprayingFirstMakesProgress) {
     EXPECT_FLOAT_EQ(PanelAlpha(*screen, 0), 0.0f) << "the panels start hidden";
     EXPECT_FLOAT_EQ(PanelAlpha(*screen, 1), 0.0f);
     for (const HintEvent& e : c.events) {
-        if (e.kind == HintEvent::Stage) feed.Stage(e.stage);
-        else feed.Report(e.progress, 0);
+        if (e.kind == HintEvent::Stage) feed->Stage(e.stage);
+        else feed->Report(e.progress, 0);
         StepSeconds(screen->_timeShowCanvasGroups + 0.1f);
     }
     EXPECT_FLOAT_EQ(HintAlpha(*screen), c.hintShown ? 1.0f : 0.0f) << c.what;
@@ -222,14 +222,14 @@ TEST_F(ScreenGameTest, TheBarGlidesOnlyWhileTheUpdateDispatcherTicksTheGame) {
     auto* screen = Create<ScreenGame>(Common::BaseLogic::Game::kScreenGameAddress);
     ASSERT_NE(screen, nullptr);
     screen->Init({}, 1, {}, {}, 2, nullptr,
-                 [this](screens_test::Level::ILevelListener* l, bool add) { feed.Change(l, add); },
+                 screens_test::LevelFeed::Action(feed),
                  [held](IUpdatable* u, bool add) {
                      if (held) held->ChangeListenerUpdatable(u, add);
                  });
     gui->ShowScreen(screen, false);
     auto& game = Common::BaseLogic::GameManager::Instance();
     game.SetStateGame(Common::BaseLogic::StateGameEnum::Menu);
-    feed.Report(0.5f, 1);
+    feed->Report(0.5f, 1);
     step(30);
     EXPECT_FLOAT_EQ(screen->_progressViewer.CurrentProgress(), 0.0f) << "no glide in the menu";
     game.SetStateGame(Common::BaseLogic::StateGameEnum::Game);
