@@ -392,7 +392,9 @@ int main(int argc, char** argv) {
             case Run::Phase::FirstStep:
                 // Once the hose has slid in and the panels are there: the start hint's picture,
                 // then the step washed; the wash then tells the step's end (NextStep).
-                if (run.startShot < 0 && !run.input->IsBlocked()) {
+                if (run.startShot < 0 && !run.input->IsBlocked() && run.phaseFrame == 0) {
+                    next(Run::Phase::FirstStep); // the hose is in: the bar's fade has a little to go
+                } else if (run.startShot < 0 && run.phaseFrame > 0 && in >= 40) {
                     pending = (out / "game_screen_start_preview.png").string();
                     run.startShot = frame;
                 } else if (!run.firstStepWashed && run.startShot >= 0 && frame > run.startShot + 1) {
