@@ -16,6 +16,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/scene/SceneComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "game/screens/VehiclePortraits.h"
 #include "scenes/MainGame.h"
 #include "scenes/Scenes.h"
 #include "tools/AutoPlay.h"
@@ -138,6 +139,7 @@ private:
 void draw_frame(engine::render::Renderer& renderer, engine::ui::UiSystem& ui, glm::ivec2 drawable) {
     renderer.set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
     renderer.begin_frame(drawable.x, drawable.y);
+    Game::VehiclePortraits::Shared().Draw(renderer);
     engine::render::SceneDrawing::draw(renderer, drawable.x, drawable.y);
     ui.render(renderer);
     renderer.end_frame();

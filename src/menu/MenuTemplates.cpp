@@ -94,6 +94,8 @@ void MenuTemplates::BuildScreenMenu(GameObject& root, const TextLookup& texts) {
 void MenuTemplates::BuildScreenTop(GameObject& root) {
     auto* screen = root.add_component<ScreenTop>();
     screen->guiLayer = ScreenLayer::Top;
+    // The bar stays over the other screens; the back key goes to the screen under it.
+    screen->ignoreLastScreen = true;
     screen->_buttonClickAudioClip = std::string(kClickSound);
 
     auto* bar = WidgetFactory::image(&root, "MoneyBar", "pill", Palette::kBar, {360, 96});

@@ -24,6 +24,12 @@
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
+#include "game/screens/GameScreenTemplates.h"
+#include "game/screens/ScreenGame.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/screens/ScreenWin.h"
+#include "game/screens/VehiclePortraits.h"
+#include "engine/ui/RectTransform.h"
 #include "game/visual/VisualController.h"
 #include "localization/ZephTextSource.h"
 #include "menu/PopupSetting.h"
@@ -144,7 +150,8 @@ engine::Routine MainGame::InitialControllers() {
     if (auto* input = InputController()) input->Init();
     if (auto* meta = MetaController()) meta->Init(_metaGameConfig);
 
-    if (!(co_await BuildBay()) || !self) co_return;
+    const bool built = co_await BuildBay();
+    if (!built || !self) co_return;
     auto* level = LevelController();
     auto* wash = WashController();
     auto* input = InputController();
@@ -279,11 +286,16 @@ void MainGame::SetUpCamera() {
 engine::Task<void> MainGame::InitialScreens() {
     auto& gui = GUIController::Instance();
     engine::Ref<MainGame> self(this);
-    auto top = gui.CreateScreen<UI::ScreenTop>("ScreenTop");
+    // All made at once, then awaited.
     auto menu = gui.CreateScreen<UI::ScreenMenu>("ScreenMenu");
+    auto top = gui.CreateScreen<UI::ScreenTop>("ScreenTop");
+    auto gameScreen = gui.CreateScreen<Game::ScreenGame>("ScreenGame");
+    auto win = gui.CreateScreen<Game::ScreenWin>("ScreenWin");
     auto popup = gui.CreateScreen<UI::PopupSetting>("PopupSetting");
-    auto* topScreen = co_await std::move(top);
     auto* menuScreen = co_await std::move(menu);
+    auto* topScreen = co_await std::move(top);
+    auto* gameScreenMade = co_await std::move(gameScreen);
+    co_await std::move(win);
     co_await std::move(popup);
     if (!self) co_return;
 
@@ -301,6 +313,25 @@ engine::Task<void> MainGame::InitialScreens() {
         topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
         gui.ShowScreen(topScreen, false);
     }
+    if (gameScreenMade) {
+        auto* level = LevelController();
+        engine::Ref<Level::LevelController> levelRef(level);
+        engine::Ref<BaseLogic::UpdaterController> updaterRef(UpdaterController());
+        gameScreenMade->Init(
+            {}, PlayedLevels() + 1, VehiclePicture(level->CurrentObjectLevelConfigData().TypeLevelObject),
+            VehiclePicture(level->NextObjectLevelConfigData() ? level->NextObjectLevelConfigData()->TypeLevelObject
+                                                              : Level::TypeLevelObjectEnum::Random),
+            level->CountStep(),
+            [self] {
+                if (self) self->Restart();
+            },
+            [levelRef](Level::ILevelListener* listener, bool isAdd) {
+                if (levelRef) levelRef->ChangeProgressListener(listener, isAdd);
+            },
+            [updaterRef](IUpdatable* updatable, bool isAdd) {
+                if (updaterRef) updaterRef->ChangeListenerUpdatable(updatable, isAdd);
+            });
+    }
     if (menuScreen) {
         const bool garage = MetaController() && MetaController()->AccessMetaGarageGame();
         menuScreen->Init(
@@ -316,11 +347,29 @@ engine::Task<void> MainGame::InitialScreens() {
     }
 }
 
+Game::VehiclePicture MainGame::VehiclePicture(Level::TypeLevelObjectEnum type) const {
+    // Portraits are drawn from the vehicle's model, clean; a headless run draws nothing, and a
+    // vehicle without a catalogue entry shows the neutral badge.
+    if (engine::Application::is_headless() || !_objectsLevelConfig || !_objectsLevelConfig->Find(type)) {
+        return {};
+    }
+    Game::Content::ContentIssues issues;
+    Game::Content::VehicleBuildOptions options;
+    options.maskSide = 16;  // the portrait shows the clean paint; the masks only need to exist
+    options.grimeSide = 16;
+    std::shared_ptr<Game::Content::VehicleModel> model = _objectsLevelConfig->LoadVehicle(type, options, issues);
+    if (!model) return {};
+    for (auto& surface : model->Surfaces) surface.Paint->replace();
+    return Game::VehiclePicture::FromTexture(Game::VehiclePortraits::Shared().Request(std::move(model)));
+}
+
 // [SECTION] the level
 
 void MainGame::PlayGame() {
     if (_isPlaying || !_isInitial || !WashController()) return;
     _isPlaying = true;
+    auto& gui = GUIController::Instance();
+    if (gui.FoundScreen<Game::ScreenGame>()) gui.ShowScreen<Game::ScreenGame>(false);
     GameManager::Instance().SetStateGame(StateGameEnum::Game);
     engine::Ref<MainGame> self(this);
     auto startWash = [self] {
@@ -332,7 +381,6 @@ void MainGame::PlayGame() {
         startWash();
     }
     if (AnalyticsReady()) FirebaseAnalytics::Instance().SendLogLevelStart(PlayedLevels() + 1);
-    auto& gui = GUIController::Instance();
     if (gui.FoundScreen<UI::ScreenMenu>()) gui.HideAndRemoveScreen<UI::ScreenMenu>();
 }
 
@@ -409,7 +457,18 @@ void MainGame::ShowUnlockSkin() {
 
 void MainGame::Win() {
     GameManager::Instance().SetStateGame(StateGameEnum::Pause);
-    CheckMetaGame();
+    auto& gui = GUIController::Instance();
+    auto* win = gui.FoundScreen<Game::ScreenWin>();
+    if (!win) {
+        CheckMetaGame();
+        return;
+    }
+    const std::string title = Game::NumberedText(Game::SharedTexts(), _titleWinKey, PlayedLevels());
+    engine::Ref<MainGame> self(this);
+    win->Init(title, nullptr, [self] {
+        if (self) self->CheckMetaGame();
+    }, LevelController()->CurrentLevelData().RewardLevel());
+    gui.ShowScreen(win, false);
 }
 
 void MainGame::CheckMetaGame() {
@@ -440,20 +499,25 @@ glm::vec3 MainGame::GetPositionTool(const glm::vec3& base) const {
     auto* view = _bay.cameraView;
     if (!view) return base;
     const engine::render::Camera camera = Camera::CameraFrustumChecks::Placed(*view);
-    // The hose marker's screen point, when the game screen has one; otherwise the right edge of
-    // the view at the height of the hose.
     glm::vec3 screen = camera.world_to_screen(base);
-    if (const auto marker = HoseMarkerScreenPoint()) {
-        screen.x = marker->x;
-        screen.y = marker->y;
+    if (auto* marker = HoseMarker()) {
+        const auto rect = engine::ui::rect_of(&marker->game_object())->screen_rect();
+        if (rect.empty()) return base;  // not laid out yet: its screen was shown this frame
+        screen.x = rect.center().x;
+        screen.y = rect.center().y;
     } else {
+        // Without the game screen's marker: the right edge of the view, at the hose's height.
         const glm::vec4 rect = camera.pixel_rect();
         screen.x = rect.x + rect.z;
     }
     return camera.screen_to_world(screen);
 }
 
-std::optional<glm::vec2> MainGame::HoseMarkerScreenPoint() const { return std::nullopt; }
+engine::ui::Image* MainGame::HoseMarker() const {
+    if (!GUIController::IsAwake()) return nullptr;
+    auto* screen = GUIController::Instance().FoundScreen<Game::ScreenGame>();
+    return screen ? screen->WashObjectPosition() : nullptr;
+}
 
 // [SECTION] the scene
 

@@ -15,6 +15,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/LevelTypes.h"
+#include "game/screens/VehiclePicture.h"
 #include "game/wash/WashBay.h"
 
 #include <glm/glm.hpp>
@@ -24,6 +25,9 @@
 #include <string>
 #include <vector>
 
+namespace engine::ui {
+class Image;
+}
 namespace Common::BaseLogic {
 class PoolController;
 class UpdaterController;
@@ -125,8 +129,10 @@ private:
     engine::Task<void> InitialScreens();
     void SetUpCamera();
     void HideBayGround();
-    // The game screen's hose marker in screen pixels (bottom-left origin), when there is one.
-    [[nodiscard]] std::optional<glm::vec2> HoseMarkerScreenPoint() const;
+    // The game screen's hose marker, when the scene has the screen and the screen the marker.
+    [[nodiscard]] engine::ui::Image* HoseMarker() const;
+    // The picture of a vehicle for the progress bar.
+    [[nodiscard]] Game::VehiclePicture VehiclePicture(Game::LevelSystem::TypeLevelObjectEnum type) const;
     void OnStepEnd();
 
     engine::Ref<UI::FakeLoadingController> _fakeLoadingController;

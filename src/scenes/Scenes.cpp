@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetFactory.h"
 #include "localization/ZephLocalizeMe.h"
+#include "game/screens/GameScreenTemplates.h"
 #include "menu/MenuTemplates.h"
 #include "policy/PolicyScene.h"
 #include "scenes/MainGame.h"
@@ -59,6 +60,7 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 
 void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
+    Game::RegisterGameScreenTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
     // The policy window comes first; accepting it goes on to the next scene in this order.

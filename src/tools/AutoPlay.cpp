@@ -11,6 +11,8 @@
 #include "game/autoplay/WashAutoPlayer.h"
 #include "game/content/ContentNames.h"
 #include "game/level/LevelController.h"
+#include "game/screens/ScreenWin.h"
+#include "engine/ui/Slider.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
@@ -120,10 +122,18 @@ bool AutoPlay::HandleAdvertisement() {
     }
     // Now and then a video is skipped; otherwise the player waits for the close button.
     if (_ads->open_format() == engine::ads::AdFormat::Rewarded && Usable(_ads->skip_button()) && Chance(0.002)) {
+        _videoFor = VideoFor::Nothing;
         Tap(_ads->skip_button());
         return true;
     }
-    if (Usable(_ads->close_button()) && _ads->seconds_left() <= 0.0f) Tap(_ads->close_button());
+    if (Usable(_ads->close_button()) && _ads->seconds_left() <= 0.0f) {
+        if (_ads->open_format() == engine::ads::AdFormat::Rewarded && _videoFor == VideoFor::Bonus) {
+            // Watched to the end: the win screen pays the zone its pointer stopped on.
+            _bonusesPaid += BonusUnderPointer();
+        }
+        if (_ads->open_format() == engine::ads::AdFormat::Rewarded) _videoFor = VideoFor::Nothing;
+        Tap(_ads->close_button());
+    }
     return true;
 }
 
@@ -153,6 +163,7 @@ bool AutoPlay::HandleWashScene() {
         _levelEnded = false;
         _washStart = -1.0;
         _bonusWait = -1;
+        _bonusTried = false;
         _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
                                                          _options.screen * glm::vec2(0.5f, 0.45f));
         _balanceBefore = dm.Money();
@@ -189,7 +200,43 @@ bool AutoPlay::HandleWashScene() {
         _washer->Feed();
         return true;
     }
-    return false;
+    return HandleWinScreen();
+}
+
+bool AutoPlay::HandleWinScreen() {
+    auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
+    if (!win || !win->IsShowed() || win->CurrentPhase() != Game::ScreenWin::Phase::Open) return false;
+    // The pointer sweeps a while before the player makes up their mind; half of the players try
+    // the bonus once, the others (and those whose video did not pay) go on.
+    if (_bonusWait < 0) _bonusWait = Between(20, 160);
+    if (_bonusWait > 0) {
+        --_bonusWait;
+        return true;
+    }
+    if (!_bonusTried && Usable(win->_doubleRewardMoneyButton.get())) {
+        _bonusTried = true;
+        if (Chance(0.5)) {
+            _videoFor = VideoFor::Bonus;
+            Tap(win->_doubleRewardMoneyButton.get());
+            return true;
+        }
+    }
+    if (Usable(win->_nextLevelButton.get())) {
+        _videoFor = VideoFor::Nothing;
+        Tap(win->_nextLevelButton.get());
+    }
+    return true;
+}
+
+std::int64_t AutoPlay::BonusUnderPointer() const {
+    auto* win = UI::GUIController::IsAwake() ? UI::GUIController::Instance().FoundScreen<Game::ScreenWin>() : nullptr;
+    if (!win || !win->_bonusSlider) return 0;
+    const float at = win->_bonusSlider->value();
+    int multiplier = 2;  // the button's promise outside every zone
+    for (const auto& zone : win->_bonusPanelInfos) {
+        if (zone.BoundVector2.x <= at && at <= zone.BoundVector2.y) multiplier = zone.multy;
+    }
+    return multiplier * win->Reward();
 }
 
 void AutoPlay::FinishLevel() {

@@ -85,10 +85,15 @@ public:
 
 private:
     enum class Finger { Up, Tapping };
+    // What the rewarded video being watched was asked for.
+    enum class VideoFor { Nothing, Bonus };
 
     bool HandleAdvertisement();
     bool HandlePolicy();
     bool HandleWashScene();
+    bool HandleWinScreen();
+    // The bonus the win screen pays for its pointer where it stopped, by the zones painted on it.
+    [[nodiscard]] std::int64_t BonusUnderPointer() const;
     // Presses the button at its place on the screen; the release follows on the next frame.
     bool Tap(engine::ui::Button* button);
     [[nodiscard]] bool Chance(double p);
@@ -114,6 +119,8 @@ private:
     LevelRecord _current;
     std::int64_t _balanceBefore = 0;
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
+    bool _bonusTried = false;          // the bonus was asked for once in this level
+    VideoFor _videoFor = VideoFor::Nothing;
 
     std::vector<LevelRecord> _levels;
     bool _done = false;

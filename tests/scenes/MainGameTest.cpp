@@ -8,6 +8,10 @@
 #include "game/camera/MainCamera.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
+#include "game/screens/ScreenWin.h"
+#include "engine/services/ads/LocalAdsService.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "menu/PopupSetting.h"
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
@@ -30,6 +34,16 @@ namespace {
 
 class MainGameTest : public test::EngineFixture {
 protected:
+    // Videos that end by themselves as `outcome` says, a moment after they are shown.
+    void UseAds(engine::ads::ShowOutcome outcome) {
+        engine::ads::LocalAdsSettings settings;
+        settings.load_delay_seconds = 0.05f;
+        settings.rewarded_seconds = 0.5f;
+        settings.interstitial_seconds = 0.2f;
+        settings.outcome = outcome;
+        ads_ = std::make_unique<engine::ads::LocalAdsService>(eng(), settings);
+    }
+    void TearDown() override { ads_.reset(); }
     void SetUp() override {
         auto analytics = std::make_unique<engine::LocalAnalytics>();
         analytics_ = analytics.get();
@@ -85,8 +99,28 @@ protected:
         Data::DataManager::Instance().StageMetaGarageUp(0);
     }
 
+    // Plays the scene's level to its end with the perfect hand; the game object of that level.
+    Scenes::MainGame* PlayToTheEnd() {
+        auto* game = Ready();
+        if (!game) return nullptr;
+        if (MenuShown()) game->PlayGame();
+        HoldAPerfectHand();
+        return step_until([&] { return game->IsEndGame(); }, 9000) ? game : nullptr;
+    }
+    // The win screen once its buttons have appeared.
+    Game::ScreenWin* WinScreenReady() {
+        Game::ScreenWin* win = nullptr;
+        const bool ready = step_until([&] {
+            win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
+            return win && win->IsShowed() && win->_nextLevelButton->game_object().active_in_hierarchy() &&
+                   win->_doubleRewardMoneyButton->game_object().active_in_hierarchy();
+        }, 900);
+        return ready ? win : nullptr;
+    }
+
     test_support::ScopedDataDir data;
     engine::LocalAnalytics* analytics_ = nullptr;
+    std::unique_ptr<engine::ads::LocalAdsService> ads_;
 };
 
 TEST_F(MainGameTest, ANewPlayerGoesFromTheLoadingBarStraightIntoWashing) {
@@ -127,8 +161,7 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     auto& dm = Data::DataManager::Instance();
     const auto money = dm.Money();
     const auto reward = game->LevelController()->CurrentLevelData().RewardLevel();
-    HoldAPerfectHand();
-    ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 9000)) << "every step ends and the level is won";
+    ASSERT_EQ(PlayToTheEnd(), game) << "every step ends and the level is won";
     EXPECT_EQ(dm.Money(), money + reward) << "the base reward is paid when the level ends";
     EXPECT_EQ(dm.LastLevel(), 1) << "the level counts";
     EXPECT_TRUE(Sent("CompleteLevel_1")) << "the completed event carries the number of the level just won";
@@ -142,6 +175,12 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     EXPECT_EQ(saved.PlayerData.MoneyData.Money, money + reward) << "a second later the reward is on disk";
     EXPECT_EQ(saved.PlayerData.LevelData.IdLastLevel, 1);
 
+    auto* win = WinScreenReady();
+    ASSERT_NE(win, nullptr) << "the win screen follows";
+    EXPECT_EQ(win->_titleText->text(), "Level 1 complete!");
+    EXPECT_EQ(win->Reward(), reward);
+    win->_nextLevelButton->click();
+
     // No garage stage yet: the garage is due, and it hands back to the wash game's next level.
     ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kGameMetaGarage); }, 1200));
     auto* next = Ready(2400);
@@ -150,6 +189,71 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     ASSERT_TRUE(step_until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu && MenuShown(); }, 900))
         << "after the first won level the menu greets the player";
 }
+
+// The win screen's bonus, for each way its video can end: the zone under the pointer pays once
+// on top of the reward, a missed video pays nothing and leaves the screen usable, and the next
+// level is asked for once.
+struct BonusCase {
+    const char* what;
+    engine::ads::ShowOutcome outcome;
+    bool pays;
+};
+
+class MainGameBonus : public MainGameTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(MainGameBonus, PaysWhatTheZoneSaysExactlyOnce) {
+    const BonusCase& c = GetParam();
+    UseAds(c.outcome);
+    auto* game = PlayToTheEnd();
+    ASSERT_NE(game, nullptr);
+    auto& dm = Data::DataManager::Instance();
+    auto* win = WinScreenReady();
+    ASSERT_NE(win, nullptr);
+    step(60); // the rewarded video has loaded
+    const auto before = dm.Money();
+    const auto reward = win->Reward();
+    const int levels = dm.LastLevel();
+    win->_doubleRewardMoneyButton->click();
+    const float at = win->_bonusSlider->value();
+    int multiplier = 2;
+    for (const auto& zone : win->_bonusPanelInfos) {
+        if (zone.BoundVector2.x <= at && at <= zone.BoundVector2.y) multiplier = zone.multy;
+    }
+    // A second tap, the continue button and the back key while the video runs change nothing.
+    win->_doubleRewardMoneyButton->click();
+    win->_nextLevelButton->click();
+    win->BackButton();
+    // Visits of the loading scene from here on: the next level (or side game) is asked for once.
+    int loads = 0;
+    bool inLoading = false;
+    const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
+        const bool now = SceneIs(Scenes::kLoading);
+        if (now && !inLoading) ++loads;
+        inLoading = now;
+    });
+    auto left = [&] { return loads > 0; };
+    if (c.pays) {
+        ASSERT_TRUE(step_until(left, 600)) << "a paid bonus goes on by itself";
+        EXPECT_EQ(dm.Money(), before + multiplier * reward);
+    } else {
+        step(90);
+        EXPECT_EQ(dm.Money(), before) << "nothing is paid";
+        EXPECT_EQ(win->CurrentPhase(), Game::ScreenWin::Phase::Open) << "the screen is usable again";
+        win->_nextLevelButton->click();
+        ASSERT_TRUE(step_until(left, 600));
+        EXPECT_EQ(dm.Money(), before);
+    }
+    step(30);
+    eng().remove_hook(hook);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(dm.LastLevel(), levels) << "the level was counted once, at its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoOutcomes, MainGameBonus,
+                         ::testing::Values(BonusCase{"Watched", engine::ads::ShowOutcome::Finish, true},
+                                           BonusCase{"Skipped", engine::ads::ShowOutcome::Skip, false},
+                                           BonusCase{"FailedToShow", engine::ads::ShowOutcome::FailShow, false}),
+                         [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.what); });
 
 // Each of the camera's framings looks at the vehicle: the middle of its bounds lies on or near the
 // view's axis, and the game framing is exactly the place the content is checked washable from.

@@ -10,6 +10,11 @@
 
 namespace Common::BaseLogic::Game {
 
+VehiclePortraits& VehiclePortraits::Shared() {
+    static VehiclePortraits portraits;
+    return portraits;
+}
+
 std::shared_ptr<engine::render::RenderTexture> VehiclePortraits::Request(std::shared_ptr<Content::VehicleModel> model) {
     if (!model) return nullptr;
     auto target = std::make_shared<engine::render::RenderTexture>(kSize, kSize);

@@ -34,6 +34,9 @@ class VehiclePortraits {
 public:
     static constexpr int kSize = 256; // texels of a square portrait
 
+    // The portraits of the running game, drawn by the game's frame loop.
+    [[nodiscard]] static VehiclePortraits& Shared();
+
     // A portrait of `model`, drawn at the next Draw(). Null for a null model.
     [[nodiscard]] std::shared_ptr<engine::render::RenderTexture> Request(std::shared_ptr<Content::VehicleModel> model);
     // Draws every portrait asked for since the last call. Call between begin_frame and end_frame.
