@@ -94,14 +94,19 @@ private:
     bool _problems = false;
 };
 
-std::optional<PartDescription> ReadPart(ModelFields& fields, const Json& json, const std::string& path) {
+std::optional<PartDescription> ReadPart(ModelFields& fields, const Json& json, const std::string& path, bool& inIcon) {
     if (!json.is_object()) {
         fields.Problem(path, "must be an object like {\"shape\": \"box\", \"size\": [0.1, 0.1, 0.2]}");
         return std::nullopt;
     }
     fields.UnknownKeys(json, path,
                        {"name", "shape", "size", "radius", "height", "tube", "segments", "position", "rotation", "scale",
-                        "color", "material"});
+                        "color", "material", "icon"});
+    inIcon = true;
+    if (auto icon = json.find("icon"); icon != json.end()) {
+        if (icon->is_boolean()) inIcon = icon->get<bool>();
+        else fields.Problem(path + ".icon", "must be true or false");
+    }
     PartDescription part;
     part.field = path;
     if (auto name = json.find("name"); name != json.end() && name->is_string()) part.name = name->get<std::string>();
@@ -163,7 +168,11 @@ std::optional<SkinModelDescription> SkinModelReader::Parse(std::string_view text
         return std::nullopt;
     }
     for (std::size_t i = 0; i < parts->size(); ++i) {
-        if (auto part = ReadPart(fields, (*parts)[i], "parts[" + std::to_string(i) + "]")) out.parts.push_back(std::move(*part));
+        bool inIcon = true;
+        if (auto part = ReadPart(fields, (*parts)[i], "parts[" + std::to_string(i) + "]", inIcon)) {
+            out.parts.push_back(std::move(*part));
+            out.inIcon.push_back(inIcon);
+        }
     }
     if (out.parts.empty()) {
         engine::Log::error(file + ": the model keeps no part; see the lines above");
