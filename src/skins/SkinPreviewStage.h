@@ -32,7 +32,7 @@ protected:
 struct SkinPreviewStage {
     // The render texture's size (pixels); the shop's preview window has this aspect.
     static constexpr int kTextureWidth = 768;
-    static constexpr int kTextureHeight = 560;
+    static constexpr int kTextureHeight = 426;
     // Where the stage stands in the world: below the bay, farther than its camera sees.
     static constexpr glm::vec3 kPlace{0.0f, -400.0f, 0.0f};
 

@@ -1,0 +1,307 @@
+#include "skins/SkinTemplates.h"
+
+#include "engine/app/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
+#include "engine/render/ui/ShapeCanvas.h"
+#include "engine/services/assets/Addressables.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetFactory.h"
+#include "localization/ZephTextSource.h"
+#include "skins/ScreenShopHoseSkin.h"
+#include "skins/ScreenUnlockSkin.h"
+#include "skins/ShopItem.h"
+#include "skins/SkinAssets.h"
+#include "skins/SkinCelebration.h"
+
+namespace Common::BaseLogic::Skins {
+
+namespace {
+
+// [SECTION] shared pieces
+
+using engine::GameObject;
+using engine::ui::Image;
+using engine::ui::Palette;
+using engine::ui::WidgetFactory;
+using engine::ui::rect_of;
+
+constexpr const char* kClick = "click";
+constexpr const char* kWindowSprite = "skins_window";
+constexpr int kSlotsPerPanel = 6;
+constexpr glm::vec2 kSlotSize{270, 210};
+constexpr glm::vec4 kSlotFace{0.91f, 0.95f, 1.0f, 1.0f};
+
+SkinTextLookup OrShared(SkinTextLookup texts) {
+    if (texts) return texts;
+    return [](std::string_view key) { return ZephTools::ZephLocalizationManager::Instance().GetLocalText(key); };
+}
+
+// An element whose edge at `anchor` sits at `position` from the same point of its parent.
+void Place(GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    rect_of(go)->place(anchor, anchor, position, size);
+}
+
+// An element whose centre sits at `centre` from the parent's point `anchor`.
+void Centre(GameObject* go, glm::vec2 anchor, glm::vec2 centre, glm::vec2 size) {
+    rect_of(go)->place(anchor, {0.5f, 0.5f}, centre, size);
+}
+
+// A rounded window's frame: opaque outside a rounded rectangle, clear inside (9-slice), drawn
+// over a render texture so that its square corners take the card's rounded look.
+void EnsureWindowSprite() {
+    if (!engine::ui::UiSystem::has_current()) return;
+    auto& atlas = engine::ui::UiSystem::current().atlas();
+    if (atlas.contains(kWindowSprite)) return;
+    using S = engine::render::ShapeCanvas;
+    S c(96, 96);
+    c.fill(S::subtract([](glm::vec2) { return -1.0f; }, S::rounded_rect({48, 48}, {48, 48}, 34)), glm::vec4(1.0f));
+    atlas.add(kWindowSprite, c.width(), c.height(), c.to_rgba8(), glm::vec4(40.0f));
+}
+
+Image* Sliced(GameObject* parent, const char* name, const char* sprite, const glm::vec4& color, glm::vec2 size, float border) {
+    Image* image = WidgetFactory::image(parent, name, sprite, color, size);
+    image->set_type(Image::Type::Sliced);
+    image->set_border_scale(border);
+    image->set_raycast_target(false);
+    return image;
+}
+
+// The blue header strip of a card with its title.
+void Header(GameObject* card, float width, const std::string& title) {
+    auto* header = WidgetFactory::image(card, "Header", "card", Palette::kHeader, {width, 150});
+    header->set_type(Image::Type::Sliced);
+    Place(&header->game_object(), {0.5f, 1.0f}, {0, 0}, {width, 150});
+    auto* label = WidgetFactory::label(&header->game_object(), title, 64);
+    rect_of(&label->game_object())->stretch({140, 0, 140, 0});
+}
+
+// A canvas group on a new element placed in `parent`.
+engine::ui::CanvasGroup* Group(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject* go = engine::ui::create_ui_object(name, parent);
+    Place(go, anchor, position, size);
+    return go->add_component<engine::ui::CanvasGroup>();
+}
+
+// [SECTION] the shop
+
+ShopItem* Slot(GameObject* panel, int index) {
+    const int column = index % 3, row = index / 3;
+    GameObject* root = engine::ui::create_ui_object("Slot" + std::to_string(index), panel);
+    Place(root, {0.5f, 1.0f}, {(static_cast<float>(column) - 1.0f) * (kSlotSize.x + 45.0f), -static_cast<float>(row) * (kSlotSize.y + 24.0f)},
+          kSlotSize);
+    auto* item = root->add_component<ShopItem>();
+    // The highlights frame the slot from behind: a wider panel in the highlight's colour.
+    auto* roulette = Sliced(root, "RouletteBack", "panel", Palette::kYellow, kSlotSize + glm::vec2(28.0f), 1.0f);
+    auto* glow = WidgetFactory::image(&roulette->game_object(), "Glow", "glow", {1.0f, 0.9f, 0.4f, 0.8f}, kSlotSize * 1.5f);
+    glow->set_raycast_target(false);
+    glow->transform().set_as_first_sibling();
+    item->_roulleteBackImage = roulette;
+    auto* selected = Sliced(root, "SelectedBack", "panel", Palette::kGreen, kSlotSize + glm::vec2(24.0f), 1.0f);
+    item->_selectedBackImage = selected;
+    auto* face = WidgetFactory::image(root, "Face", "panel", kSlotFace, kSlotSize);
+    face->set_type(Image::Type::Sliced);
+    auto* button = face->game_object().add_component<engine::ui::Button>();
+    button->set_target_graphic(face);
+    button->set_press_scale(0.94f);
+    item->_selectButton = button;
+    auto* icon = WidgetFactory::image(&face->game_object(), "Icon", "", {1, 1, 1, 1}, {196, 196});
+    icon->set_preserve_aspect(true);
+    icon->set_raycast_target(false);
+    item->_iconImage = icon;
+    selected->game_object().set_active(false);
+    roulette->game_object().set_active(false);
+    item->_selectAudioClip = "pop";
+    return item;
+}
+
+engine::ui::Image* TabButton(GameObject* parent, const std::string& text, float x, engine::ui::Button** out) {
+    auto parts = WidgetFactory::button(parent, text, Palette::kBlue, {430, 104});
+    Place(&parts.button->game_object(), {0.5f, 1.0f}, {x, -690}, {430, 104});
+    *out = parts.button;
+    return parts.face;
+}
+
+} // namespace
+
+void BuildScreenShopHoseSkin(GameObject& root, const SkinTextLookup& texts) {
+    EnsureWindowSprite();
+    auto* screen = root.add_component<ScreenShopHoseSkin>();
+    screen->guiLayer = UI::ScreenLayer::Main;
+    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
+    screen->_buttonClickAudioClip = kClick;
+    screen->_buttonBlockClickAudioClip = "fail";
+    screen->_fireworksAudioClip = "firework";
+    screen->_buyAudioClip = "unlock";
+    screen->_rouletteAudioClip = "roulette_tick";
+    screen->_texts = texts;
+
+    WidgetFactory::dim(&root);
+    GameObject* panel = WidgetFactory::group(&root, "Panel");
+    screen->panelScreenTransform = panel;
+    auto* card = WidgetFactory::card(panel, {1000, 1480});
+    GameObject* c = &card->game_object();
+    Place(c, {0.5f, 1.0f}, {0, -215}, {1000, 1480});
+    Header(c, 1000, texts("shop_title"));
+    auto close = WidgetFactory::round_button(c, "icon_cross", Palette::kRed, 110);
+    Centre(&close.button->game_object(), {1.0f, 1.0f}, {-75, -75}, {110, 110});
+    screen->_closeButton = close.button;
+
+    // The preview: the render texture in a rounded window, the skin's name on a pill below it.
+    const glm::vec2 window{900, 500};
+    auto* back = Sliced(c, "PreviewBack", "panel", {0.72f, 0.85f, 0.98f, 1.0f}, window, 1.0f);
+    Place(&back->game_object(), {0.5f, 1.0f}, {0, -170}, window);
+    auto* raw = engine::ui::create_ui_object("Preview", &back->game_object())->add_component<engine::ui::RawImage>();
+    rect_of(&raw->game_object())->stretch();
+    raw->set_raycast_target(false);
+    screen->_rawImage = raw;
+    auto* corners = Sliced(&back->game_object(), "Corners", kWindowSprite, {0.985f, 0.99f, 1.0f, 1.0f}, window, 0.9f);
+    rect_of(&corners->game_object())->stretch();
+    auto* celebration = SkinCelebration::Build(&back->game_object(), window);
+    screen->_winObjects.push_back(&celebration->game_object());
+    auto* namePill = Sliced(&back->game_object(), "NamePill", "pill", Palette::kBar, {420, 76}, 1.2f);
+    Place(&namePill->game_object(), {0.5f, 0.0f}, {0, 22}, {420, 76});
+    auto* name = WidgetFactory::label(&namePill->game_object(), "", 46);
+    rect_of(&name->game_object())->stretch({24, 0, 24, 0});
+    screen->_skinNameText = name;
+
+    // The tabs.
+    engine::ui::Button* shopTab = nullptr;
+    engine::ui::Button* gameTab = nullptr;
+    screen->_openSkinShopFace = TabButton(c, texts("shop_tab_shop"), -225, &shopTab);
+    screen->_openSkinGameFace = TabButton(c, texts("shop_tab_game"), 225, &gameTab);
+    screen->_openSkinShopButton = shopTab;
+    screen->_openSkinGameButton = gameTab;
+
+    // The two panels: six slots each; the shop's with its two buy buttons, the rewards' with a hint.
+    auto* shopPanel = Group(c, "ShopSkins", {0.5f, 1.0f}, {0, -815}, {1000, 615});
+    auto* gamePanel = Group(c, "GameSkins", {0.5f, 1.0f}, {0, -815}, {1000, 615});
+    screen->_shopSkinCanvasGroup = shopPanel;
+    screen->_gameSkinCanvasGroup = gamePanel;
+    for (int i = 0; i < kSlotsPerPanel; ++i) {
+        screen->_shopSkinItems.emplace_back(Slot(&shopPanel->game_object(), i));
+        screen->_gameSkinItems.emplace_back(Slot(&gamePanel->game_object(), i));
+    }
+    auto buy = WidgetFactory::button(&shopPanel->game_object(), "0", Palette::kGreen, {430, 140}, "coin");
+    Place(&buy.button->game_object(), {0.5f, 0.0f}, {-225, 0}, {430, 140});
+    screen->_buyButton = buy.button;
+    screen->_costText = buy.label;
+    auto video = WidgetFactory::button(&shopPanel->game_object(), texts("label_free"), Palette::kOrange, {430, 140}, "icon_video");
+    Place(&video.button->game_object(), {0.5f, 0.0f}, {225, 0}, {430, 140});
+    screen->_buyAdsButton = video.button;
+    auto* hint = WidgetFactory::label(&gamePanel->game_object(), texts("shop_game_skin_hint"), 48, Palette::kInk, false);
+    Place(&hint->game_object(), {0.5f, 0.0f}, {0, 0}, {900, 140});
+    gamePanel->game_object().set_active(false);
+
+    // Over everything: the blocker the roulette turns on.
+    auto* blocker = WidgetFactory::group(&root, "Blocker");
+    auto* blockImage = blocker->add_component<Image>();
+    blockImage->set_color({0, 0, 0, 0});
+    screen->_blockCanvasGroup = blocker->add_component<engine::ui::CanvasGroup>();
+}
+
+// [SECTION] the unlock screen
+
+void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
+    auto* screen = root.add_component<ScreenUnlockSkin>();
+    screen->guiLayer = UI::ScreenLayer::Popup;
+    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
+    screen->_buttonClickAudioClip = kClick;
+    screen->_showAudioClip = "whoosh";
+    screen->_rewardAudioClip = "unlock";
+
+    WidgetFactory::dim(&root);
+    GameObject* panel = WidgetFactory::group(&root, "Panel");
+    screen->panelScreenTransform = panel;
+    auto* card = WidgetFactory::card(panel, {900, 1180});
+    GameObject* c = &card->game_object();
+    Centre(c, {0.5f, 0.5f}, {0, 40}, {900, 1180});
+    Header(c, 900, texts("unlock_skin_title"));
+
+    // The progress block: the locked icon, the unlocked one filling it from below, the percentage.
+    auto* block = Group(c, "Progress", {0.5f, 1.0f}, {0, -170}, {800, 700});
+    screen->_unlockCanvasGroup = block;
+    GameObject* b = &block->game_object();
+    auto* glow = WidgetFactory::image(b, "Glow", "glow", {1.0f, 0.86f, 0.3f, 0.9f}, {720, 720});
+    Centre(&glow->game_object(), {0.5f, 1.0f}, {0, -270}, {720, 720});
+    glow->set_raycast_target(false);
+    screen->_completeObject = &glow->game_object();
+    auto* plate = WidgetFactory::image(b, "Plate", "circle", {0.91f, 0.95f, 1.0f, 1.0f}, {470, 470});
+    Centre(&plate->game_object(), {0.5f, 1.0f}, {0, -270}, {470, 470});
+    plate->set_raycast_target(false);
+    auto* locked = WidgetFactory::image(b, "Locked", "", {1, 1, 1, 1}, {440, 440});
+    Centre(&locked->game_object(), {0.5f, 1.0f}, {0, -270}, {440, 440});
+    locked->set_preserve_aspect(true);
+    locked->set_raycast_target(false);
+    screen->_lockNextProgressImage = locked;
+    auto* unlocked = WidgetFactory::image(b, "Unlocked", "", {1, 1, 1, 1}, {440, 440});
+    Centre(&unlocked->game_object(), {0.5f, 1.0f}, {0, -270}, {440, 440});
+    unlocked->set_type(Image::Type::Filled);
+    unlocked->set_fill_method(Image::FillMethod::Vertical);
+    unlocked->set_fill_origin(Image::FillOrigin::Bottom);
+    unlocked->set_raycast_target(false);
+    screen->_unlockNextProgressImage = unlocked;
+    auto* percent = WidgetFactory::label(b, "0%", 110, Palette::kOrange, true, Palette::darker(Palette::kOrange, 0.45f));
+    Centre(&percent->game_object(), {0.5f, 1.0f}, {0, -575}, {600, 130});
+    screen->_percentText = percent;
+    auto* hint = WidgetFactory::label(b, texts("unlock_skin_hint"), 44, Palette::kInk, false);
+    Centre(&hint->game_object(), {0.5f, 1.0f}, {0, -665}, {760, 64});
+    screen->_hintText = hint;
+    screen->_texts = texts;
+
+    // The buttons, each in its own group, sharing the card's foot.
+    auto* next = Group(c, "NextGroup", {0.5f, 0.0f}, {0, 150}, {560, 150});
+    auto nextButton = WidgetFactory::button(&next->game_object(), texts("button_continue"), Palette::kGreen, {560, 150});
+    rect_of(&nextButton.button->game_object())->stretch();
+    screen->_nextCanvasGroup = next;
+    screen->_nextButton = nextButton.button;
+    auto* ads = Group(c, "ClaimVideoGroup", {0.5f, 0.0f}, {0, 150}, {640, 150});
+    auto adsButton = WidgetFactory::button(&ads->game_object(), texts("unlock_skin_get"), Palette::kOrange, {640, 150}, "icon_video");
+    rect_of(&adsButton.button->game_object())->stretch();
+    screen->_openUnlockSkinAdsCanvasGroup = ads;
+    screen->_openUnlockSkinAdsButton = adsButton.button;
+    auto* free = Group(c, "ClaimFreeGroup", {0.5f, 0.0f}, {0, 150}, {640, 150});
+    auto freeButton = WidgetFactory::button(&free->game_object(), texts("button_claim"), Palette::kGreen, {640, 150});
+    rect_of(&freeButton.button->game_object())->stretch();
+    screen->_openUnlockSkinFreeCanvasGroup = free;
+    screen->_openUnlockSkinFreeButton = freeButton.button;
+    auto* skip = Group(c, "SkipGroup", {0.5f, 0.0f}, {0, 40}, {420, 90});
+    GameObject* skipObject = engine::ui::create_ui_object("Skip", &skip->game_object());
+    rect_of(skipObject)->stretch();
+    auto* skipFace = skipObject->add_component<Image>();
+    skipFace->set_color({1, 1, 1, 0});
+    auto* skipButton = skipObject->add_component<engine::ui::Button>();
+    skipButton->set_target_graphic(skipFace);
+    auto* skipLabel = WidgetFactory::label(skipObject, texts("button_no_thanks"), 46, {0.45f, 0.52f, 0.66f, 1.0f}, false);
+    rect_of(&skipLabel->game_object())->stretch();
+    screen->_skipCanvasGroup = skip;
+    screen->_skipButton = skipButton;
+}
+
+void RegisterSkinTemplates(engine::Engine& engine, SkinTextLookup texts) {
+    texts = OrShared(std::move(texts));
+    RegisterSkinAssets(engine.assets());
+    engine::Templates::add(std::string(kScreenShopHoseSkin), [texts](GameObject& root) { BuildScreenShopHoseSkin(root, texts); });
+    engine::Templates::add(std::string(kScreenUnlockSkin), [texts](GameObject& root) { BuildScreenUnlockSkin(root, texts); });
+    for (std::string_view address : {kScreenShopHoseSkin, kScreenUnlockSkin}) engine.assets().add_template(std::string(address));
+}
+
+void UnregisterSkinTemplates(engine::Engine& engine) {
+    for (std::string_view address : {kScreenShopHoseSkin, kScreenUnlockSkin}) {
+        engine.assets().remove(address);
+        engine::Templates::remove(address);
+    }
+    UnregisterSkinAssets(engine.assets());
+}
+
+} // namespace Common::BaseLogic::Skins
