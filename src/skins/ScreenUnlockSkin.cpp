@@ -95,7 +95,12 @@ engine::Task<void> ScreenUnlockSkin::Init(std::string iconSprite, std::string it
 
 void ScreenUnlockSkin::SetFill(float fraction) {
     _percentUnlockObjectOld = fraction;
-    if (auto* image = _unlockNextProgressImage.get()) image->set_fill_amount(std::clamp(fraction, 0.0f, 1.0f));
+    const float shown = std::clamp(fraction, 0.0f, 1.0f);
+    if (auto* image = _unlockNextProgressImage.get()) image->set_fill_amount(shown);
+    // A filled locked icon gives way where the unlocked one has filled in (its lock badge too).
+    if (auto* image = _lockNextProgressImage.get(); image && image->type() == engine::ui::Image::Type::Filled) {
+        image->set_fill_amount(1.0f - shown);
+    }
     if (auto* text = _percentText.get()) text->set_text(PercentText(fraction));
 }
 

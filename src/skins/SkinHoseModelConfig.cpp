@@ -79,10 +79,15 @@ MeshData PlacePart(const Game::Content::PartDescription& part, const glm::vec3& 
     return placed;
 }
 
-std::shared_ptr<const SkinHoseModelConfig> SkinHoseModelConfig::Build(const SkinModelDescription& description) {
+namespace {
+
+// The parts' meshes merged by material kind, and their bounds; `showcaseOnly` leaves out the
+// parts the shop does not show.
+std::vector<Piece> Merge(const SkinModelDescription& description, bool showcaseOnly, engine::render::Aabb& bounds) {
     std::vector<std::pair<MaterialKind, MeshData>> merged;
-    engine::render::Aabb bounds;
-    for (const auto& part : description.parts) {
+    for (std::size_t i = 0; i < description.parts.size(); ++i) {
+        if (showcaseOnly && i < description.inShowcase.size() && !description.inShowcase[i]) continue;
+        const auto& part = description.parts[i];
         MeshData placed = PlacePart(part, description.tip);
         for (const glm::vec3& p : placed.positions) bounds.expand(p);
         auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& m) { return m.first == part.material; });
@@ -92,24 +97,31 @@ std::shared_ptr<const SkinHoseModelConfig> SkinHoseModelConfig::Build(const Skin
     }
     std::vector<Piece> pieces;
     for (auto& [kind, data] : merged) pieces.push_back({kind, std::make_shared<const engine::render::Mesh>(std::move(data))});
+    return pieces;
+}
 
+} // namespace
+
+std::shared_ptr<const SkinHoseModelConfig> SkinHoseModelConfig::Build(const SkinModelDescription& description) {
     auto config = std::make_shared<SkinHoseModelConfig>();
     config->_skin = description.skin;
-    config->_bounds = bounds;
+    const std::vector<Piece> hose = Merge(description, false, config->_bounds);
+    engine::render::Aabb shown;
+    const std::vector<Piece> preview = Merge(description, true, shown);
     const std::string name(SkinName(description.skin));
     config->_skinHoseModelData._washObjectTransform =
-        std::make_shared<const engine::Template>("Hose" + name, [pieces](engine::GameObject& root) { AddPieces(root, pieces, true); });
+        std::make_shared<const engine::Template>("Hose" + name, [hose](engine::GameObject& root) { AddPieces(root, hose, true); });
     // The preview turns about its middle: a pivot child carries the centred, fitted model.
-    const glm::vec3 centre = bounds.empty() ? glm::vec3(0.0f) : bounds.center();
-    const float radius = bounds.empty() ? 0.0f : glm::length(bounds.extents());
+    const glm::vec3 centre = shown.empty() ? glm::vec3(0.0f) : shown.center();
+    const float radius = shown.empty() ? 0.0f : glm::length(shown.extents());
     const float fit = radius > 1e-4f ? kPreviewRadius / radius : 1.0f;
     config->_skinHoseModelData._skinViewModel = std::make_shared<const engine::Template>(
-        "Preview" + name, [pieces, centre, fit](engine::GameObject& root) {
+        "Preview" + name, [preview, centre, fit](engine::GameObject& root) {
             root.add_component<SkinHoseViewModel>();
             auto* pivot = engine::GameObject::create("Pivot", &root);
             pivot->transform().set_local_scale(glm::vec3(fit));
             pivot->transform().set_local_position(-centre * fit);
-            AddPieces(*pivot, pieces, false);
+            AddPieces(*pivot, preview, false);
         });
     return config;
 }

@@ -4,9 +4,10 @@
 // preview shown in the skin shop (ViewModel, whose root carries a SkinHoseViewModel).
 //
 // The meshes are made once when the asset is built and shared by every copy of the templates,
-// so switching skins in the shop never makes a mesh. Both models put the nozzle's tip (where the
-// jet starts) at their root's origin, pointing along +Z. The preview is centred on its root and
-// scaled to fit a ball of kPreviewRadius, so every skin fills the shop's preview alike.
+// so switching skins in the shop never makes a mesh. The hose model puts the nozzle's tip (where
+// the jet starts) at its root's origin, pointing along +Z. The preview shows the parts of the
+// showcase (the nozzle and the start of the hose), centred on its root and scaled to fit a ball
+// of kPreviewRadius, so every skin fills the shop's preview alike.
 //
 // Loaded by address (see RegisterSkinAssets) and released through its handle; copies already
 // made keep their meshes alive after the release.

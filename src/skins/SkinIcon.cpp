@@ -52,7 +52,7 @@ Shade Light(glm::vec3 n, const engine::render::Material& finish) {
 std::vector<Triangle> Gather(const SkinModelDescription& model, const glm::mat3& turn) {
     std::vector<Triangle> out;
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
-        if (i < model.inIcon.size() && !model.inIcon[i]) continue;
+        if (i < model.inShowcase.size() && !model.inShowcase[i]) continue;
         const auto& part = model.parts[i];
         const engine::render::MeshData mesh = PlacePart(part, model.tip);
         const engine::render::Material finish = MaterialFinish(part.material);

@@ -94,18 +94,18 @@ private:
     bool _problems = false;
 };
 
-std::optional<PartDescription> ReadPart(ModelFields& fields, const Json& json, const std::string& path, bool& inIcon) {
+std::optional<PartDescription> ReadPart(ModelFields& fields, const Json& json, const std::string& path, bool& inShowcase) {
     if (!json.is_object()) {
         fields.Problem(path, "must be an object like {\"shape\": \"box\", \"size\": [0.1, 0.1, 0.2]}");
         return std::nullopt;
     }
     fields.UnknownKeys(json, path,
                        {"name", "shape", "size", "radius", "height", "tube", "segments", "position", "rotation", "scale",
-                        "color", "material", "icon"});
-    inIcon = true;
-    if (auto icon = json.find("icon"); icon != json.end()) {
-        if (icon->is_boolean()) inIcon = icon->get<bool>();
-        else fields.Problem(path + ".icon", "must be true or false");
+                        "color", "material", "showcase"});
+    inShowcase = true;
+    if (auto showcase = json.find("showcase"); showcase != json.end()) {
+        if (showcase->is_boolean()) inShowcase = showcase->get<bool>();
+        else fields.Problem(path + ".showcase", "must be true or false");
     }
     PartDescription part;
     part.field = path;
@@ -168,10 +168,10 @@ std::optional<SkinModelDescription> SkinModelReader::Parse(std::string_view text
         return std::nullopt;
     }
     for (std::size_t i = 0; i < parts->size(); ++i) {
-        bool inIcon = true;
-        if (auto part = ReadPart(fields, (*parts)[i], "parts[" + std::to_string(i) + "]", inIcon)) {
+        bool inShowcase = true;
+        if (auto part = ReadPart(fields, (*parts)[i], "parts[" + std::to_string(i) + "]", inShowcase)) {
             out.parts.push_back(std::move(*part));
-            out.inIcon.push_back(inIcon);
+            out.inShowcase.push_back(inShowcase);
         }
     }
     if (out.parts.empty()) {

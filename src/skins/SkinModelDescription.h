@@ -13,11 +13,12 @@
 //     "parts": [
 //       { "name": "barrel", "shape": "cylinder", "radius": 0.035, "height": 0.5,
 //         "position": [0, 0, 0.07], "rotation": [90, 0, 0], "scale": [1, 1, 1],
-//         "color": "#2F3A45", "material": "metal", "segments": 20, "icon": true }, ... ] }
+//         "color": "#2F3A45", "material": "metal", "segments": 20, "showcase": true }, ... ] }
 // Shapes and their sizes as in the vehicle files: box, rounded_box (+ radius), wedge: size
 // [x, y, z]; plane: size [x, z]; cylinder, cone: radius, height; sphere: radius; torus: radius,
-// tube. Materials: paint, glass, rubber, chrome, light, plastic, metal. "icon": false leaves a part
-// out of the skin's icons (the far end of the hose), so that the icon shows the nozzle large.
+// tube. Materials: paint, glass, rubber, chrome, light, plastic, metal. "showcase": false leaves a part
+// out of the skin's icons and the shop's preview (the far end of the hose), so that they show the
+// nozzle large; the wash bay's hose model has every part.
 
 #include "game/content/VehicleDescription.h"
 #include "skins/SkinTypes.h"
@@ -35,7 +36,7 @@ struct SkinModelDescription {
     TypeSkinHoseEnum skin = TypeSkinHoseEnum::Skin1;
     glm::vec3 tip{0.0f};
     std::vector<Game::Content::PartDescription> parts;
-    std::vector<bool> inIcon; // one a part: whether the icons show it
+    std::vector<bool> inShowcase; // one a part: whether the icons and the shop's preview show it
 };
 
 class SkinModelReader {

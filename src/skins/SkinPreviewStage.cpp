@@ -52,9 +52,19 @@ void AddMesh(GameObject* parent, const char* name, engine::render::MeshData data
 
 } // namespace
 
+void SkinPreviewTurntable::on_enable() {
+    _time = 0.0f;
+    Apply();
+}
+
 void SkinPreviewTurntable::update() {
-    const float dt = engine::Engine::current().time().unscaled_delta_time();
-    transform().rotate({0.0f, degreesPerSecond * dt, 0.0f});
+    _time += engine::Engine::current().time().unscaled_delta_time();
+    Apply();
+}
+
+void SkinPreviewTurntable::Apply() {
+    const float phase = periodSeconds > 0.0f ? _time / periodSeconds * 6.2831853f : 0.0f;
+    transform().set_local_euler_angles({0.0f, baseYaw + swingDegrees * std::sin(phase), 0.0f});
 }
 
 SkinPreviewStage SkinPreviewStage::Build(GameObject* parent) {
@@ -81,11 +91,10 @@ SkinPreviewStage SkinPreviewStage::Build(GameObject* parent) {
 
     stage.content = GameObject::create("Models", stage.root);
     stage.content->add_component<SkinPreviewTurntable>();
-    stage.content->transform().set_local_euler_angles({0.0f, -60.0f, 0.0f});
 
     stage.camera = GameObject::create("PreviewCamera", stage.root);
-    stage.camera->transform().set_local_position({0.0f, 0.42f, -2.15f});
-    stage.camera->transform().look_at(stage.root->transform().transform_point({0.0f, -0.06f, 0.0f}));
+    stage.camera->transform().set_local_position({0.0f, 0.36f, -1.85f});
+    stage.camera->transform().look_at(stage.root->transform().transform_point({0.0f, -0.08f, 0.0f}));
     auto* view = stage.camera->add_component<engine::render::CameraView>();
     view->camera.fov_y_degrees = 30.0f;
     view->camera.near_plane = 0.1f;

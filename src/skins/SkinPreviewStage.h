@@ -19,14 +19,22 @@
 
 namespace Common::BaseLogic::Skins {
 
-// Turns its object about its vertical axis in real time (the shop may show while the game's time
-// stands still).
+// Sways its object about its vertical axis round a three-quarter view of the nozzle (pointing to
+// the right of the camera and a little towards it), in real time: the shop may show while the
+// game's time stands still. Each time the object is switched on it starts from the middle.
 class SkinPreviewTurntable : public engine::Component {
 public:
-    float degreesPerSecond = 38.0f;
+    float baseYaw = 108.0f;      // degrees: +Z of the model to the camera's right, turned towards it
+    float swingDegrees = 24.0f;  // to each side
+    float periodSeconds = 6.0f;  // of one swing there and back
 
 protected:
+    void on_enable() override;
     void update() override;
+
+private:
+    void Apply();
+    float _time = 0.0f;
 };
 
 struct SkinPreviewStage {

@@ -110,6 +110,10 @@ ShopItem* Slot(GameObject* panel, int index) {
     auto* button = face->game_object().add_component<engine::ui::Button>();
     button->set_target_graphic(face);
     button->set_press_scale(0.94f);
+    // A locked slot keeps a light face; its slate icon and lock say that it is locked.
+    engine::ui::Selectable::Colors colors = button->colors();
+    colors.disabled = {0.86f, 0.89f, 0.95f, 1.0f};
+    button->set_colors(colors);
     item->_selectButton = button;
     auto* icon = WidgetFactory::image(&face->game_object(), "Icon", "", {1, 1, 1, 1}, {196, 196});
     icon->set_preserve_aspect(true);
@@ -149,7 +153,8 @@ void BuildScreenShopHoseSkin(GameObject& root, const SkinTextLookup& texts) {
     screen->panelScreenTransform = panel;
     auto* card = WidgetFactory::card(panel, {1000, 1480});
     GameObject* c = &card->game_object();
-    Place(c, {0.5f, 1.0f}, {0, -215}, {1000, 1480});
+    // Between the top bar's money and the banner; the card's root carries its shadow.
+    Place(c->parent(), {0.5f, 1.0f}, {0, -225}, {1000, 1480});
     Header(c, 1000, texts("shop_title"));
     auto close = WidgetFactory::round_button(c, "icon_cross", Palette::kRed, 110);
     Centre(&close.button->game_object(), {1.0f, 1.0f}, {-75, -75}, {110, 110});
@@ -225,7 +230,7 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
     screen->panelScreenTransform = panel;
     auto* card = WidgetFactory::card(panel, {900, 1180});
     GameObject* c = &card->game_object();
-    Centre(c, {0.5f, 0.5f}, {0, 40}, {900, 1180});
+    Centre(c->parent(), {0.5f, 0.5f}, {0, 40}, {900, 1180});
     Header(c, 900, texts("unlock_skin_title"));
 
     // The progress block: the locked icon, the unlocked one filling it from below, the percentage.
@@ -241,7 +246,9 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
     plate->set_raycast_target(false);
     auto* locked = WidgetFactory::image(b, "Locked", "", {1, 1, 1, 1}, {440, 440});
     Centre(&locked->game_object(), {0.5f, 1.0f}, {0, -270}, {440, 440});
-    locked->set_preserve_aspect(true);
+    locked->set_type(Image::Type::Filled);
+    locked->set_fill_method(Image::FillMethod::Vertical);
+    locked->set_fill_origin(Image::FillOrigin::Top);
     locked->set_raycast_target(false);
     screen->_lockNextProgressImage = locked;
     auto* unlocked = WidgetFactory::image(b, "Unlocked", "", {1, 1, 1, 1}, {440, 440});
