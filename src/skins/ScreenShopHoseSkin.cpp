@@ -121,6 +121,10 @@ void ScreenShopHoseSkin::OnHide() {
         _unlockRoutine = 0;
     }
     SetBuyInteractable(true);
+    // A roulette cut short leaves no highlight behind for the next show.
+    for (const auto& item : _shopSkinItems) {
+        if (item) item->RoulleteSelect(false);
+    }
     if (OnHideModelAction) OnHideModelAction();
     HideFireworks();
     StopRouletteSound();
@@ -228,7 +232,6 @@ void ScreenShopHoseSkin::StartUnlocking() {
         item->RoulleteSelect(false);
         item->game_object().set_active(true);
     }
-    if (!_shopSkinItems.empty() && _shopSkinItems.front()) _shopSkinItems.front()->RoulleteSelect(true);
     HideFireworks();
     auto& scheduler = engine::Scheduler::current();
     const engine::RoutineId id = scheduler.start(this, UnlockRoutine());
@@ -246,6 +249,8 @@ engine::Routine ScreenShopHoseSkin::UnlockRoutine() {
             locked.push_back(ref);
         }
     }
+    // The highlight starts on the first skin that takes part (an owned skin never lights up).
+    if (!locked.empty()) locked.front()->RoulleteSelect(true);
     const std::optional<TypeSkinHoseEnum> winner = OnGenerateTypeSkinUnlockFunc ? OnGenerateTypeSkinUnlockFunc() : std::nullopt;
     engine::Ref<ShopItem> winnerSlot;
     if (winner) {
@@ -267,7 +272,10 @@ engine::Routine ScreenShopHoseSkin::UnlockRoutine() {
             co_await engine::wait_real_seconds(kRouletteStepSeconds);
             while (true) {
                 if (next == position) {
-                    while (next == position) next = RandomSource().Range(0, count);
+                    // Uniform draws until another slot comes up; a source stuck on one value
+                    // moves on to the next slot instead.
+                    for (int tries = 0; next == position && tries < 64; ++tries) next = RandomSource().Range(0, count);
+                    if (next == position) next = (position + 1) % count;
                     position = next;
                 }
                 for (const auto& item : _shopSkinItems) {

@@ -108,7 +108,7 @@ public:
     void OpenShopTab();
     void OpenGameTab();
     void Close();
-    // Starts the roulette as a paid unlock does.
+    // Starts the roulette as a paid unlock does (the payment is the caller's).
     void StartUnlocking();
 
     // [SECTION] GUIScreen

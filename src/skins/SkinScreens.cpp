@@ -10,8 +10,10 @@ namespace Common::BaseLogic::Skins {
 engine::Task<void> InitShopScreen(ScreenShopHoseSkin& shop, SkinHoseController& skins, std::function<void()> onCloseAction) {
     engine::Ref<ScreenShopHoseSkin> screen(&shop);
     engine::Ref<SkinHoseController> c(&skins);
-    co_await shop.Init(skins.GetRenderTexture(), skins.GetSkinInformationGameDataset(), skins.GetSkinHoseInformationShopData(),
-                       skins.GetCostUnlock());
+    // Made before the await, so that no temporary lives across it.
+    engine::Task<void> init = shop.Init(skins.GetRenderTexture(), skins.GetSkinInformationGameDataset(),
+                                        skins.GetSkinHoseInformationShopData(), skins.GetCostUnlock());
+    co_await init;
     if (!screen || !c) co_return;
     engine::Ref<Data::DataManager> dm(&Data::DataManager::Instance());
     shop.InitActions(
@@ -36,21 +38,25 @@ engine::Task<void> InitShopScreen(ScreenShopHoseSkin& shop, SkinHoseController& 
 engine::Task<void> InitUnlockScreen(ScreenUnlockSkin& unlock, SkinHoseController& skins, std::function<void()> onDone) {
     engine::Ref<SkinHoseController> c(&skins);
     auto done = std::make_shared<std::function<void()>>(std::move(onDone));
-    auto finish = [done] {
+    // The callbacks are made before the await, so that no temporary lives across it.
+    std::function<void()> next = [done] {
         if (*done) (*done)();
     };
-    co_await unlock.Init(
-        skins.GetNextUnlockSkinGameSprite(), skins.GetNextUnlockSkinLockGameSprite(), skins.GetLastPercentUnlockingSkin(),
-        skins.GetPercentUnlockingSkin(), finish,
-        [c, finish] {
-            if (c) c->UnlockGameSkin();
-            finish();
-        },
-        [c, finish] {
-            if (c) c->ResetUnlockingSkin();
-            finish();
-        },
-        false, nullptr);
+    std::function<void()> claimed = [c, next] {
+        if (c) c->UnlockGameSkin();
+        next();
+    };
+    std::function<void()> skipped = [c, next] {
+        if (c) c->ResetUnlockingSkin();
+        next();
+    };
+    std::string icon = skins.GetNextUnlockSkinGameSprite();
+    std::string lockIcon = skins.GetNextUnlockSkinLockGameSprite();
+    const float before = skins.GetLastPercentUnlockingSkin();
+    const float after = skins.GetPercentUnlockingSkin();
+    engine::Task<void> init = unlock.Init(std::move(icon), std::move(lockIcon), before, after, std::move(next), std::move(claimed),
+                                          std::move(skipped), false, nullptr);
+    co_await init;
 }
 
 } // namespace Common::BaseLogic::Skins

@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -144,7 +145,8 @@ engine::Routine Script(Run& run) {
         auto* menu = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>();
         return menu && menu->IsShowed();
     };
-    co_await engine::wait_until(menuShown);
+    std::function<bool()> menuUp = menuShown;
+    co_await engine::wait_until(menuUp);
     co_await engine::wait_real_seconds(0.5f);
     auto games = engine::World::current().find_objects_of_type<Scenes::MenuGame>();
     if (games.empty()) {
@@ -157,22 +159,26 @@ engine::Routine Script(Run& run) {
     // What the main game does: the controller first, the hose wired, the screens made and filled.
     auto* skinsObject = engine::GameObject::create("SkinHoseController");
     engine::Ref<Skins::SkinHoseController> skins(skinsObject->add_component<Skins::SkinHoseController>());
-    co_await skins->Init(Skins::SkinsHoseConfig::LoadDefault());
+    engine::Task<void> init = skins->Init(Skins::SkinsHoseConfig::LoadDefault());
+    co_await init;
     if (game) skins->SetHoseRoot(game->Bay().hose);
     auto& gui = UI::GUIController::Instance();
-    auto* shop = co_await gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
-    auto* unlock = co_await gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
+    auto makeShop = gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
+    auto* shop = co_await makeShop;
+    auto makeUnlock = gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
+    auto* unlock = co_await makeUnlock;
     if (!shop || !unlock || !skins) {
         run.failed = run.done = true;
         co_return;
     }
     engine::Ref<Skins::ScreenShopHoseSkin> shopRef(shop);
-    co_await Skins::InitShopScreen(*shop, *skins, [] {
+    engine::Task<void> wire = Skins::InitShopScreen(*shop, *skins, [] {
         auto& g = UI::GUIController::Instance();
         g.HideScreen<Skins::ScreenShopHoseSkin>();
         g.ShowScreen<UI::ScreenMenu>(false);
         if (auto* top = g.FoundScreen<UI::ScreenTop>()) top->ShowSetting();
     });
+    co_await wire;
 
     // The menu's shop button.
     gui.HideScreen<UI::ScreenMenu>();
@@ -186,7 +192,8 @@ engine::Routine Script(Run& run) {
     if (shopRef) shopRef->BuySkin();
     co_await engine::wait_real_seconds(1.45f);
     Shot(run, "shop_roulette.png");
-    co_await engine::wait_until([shopRef] { return !shopRef || !shopRef->IsRouletteRunning(); });
+    std::function<bool()> rouletteOver = [shopRef] { return !shopRef || !shopRef->IsRouletteRunning(); };
+    co_await engine::wait_until(rouletteOver);
     co_await engine::wait_real_seconds(0.6f);
     gui.HideScreen<Skins::ScreenShopHoseSkin>();
 
@@ -195,7 +202,8 @@ engine::Routine Script(Run& run) {
     gui.HideAll();
     skins->AddPercentUnlockSkin();
     if (skins->IsUnlockScreenDue()) {
-        co_await Skins::InitUnlockScreen(*unlock, *skins, [] {});
+        engine::Task<void> prepare = Skins::InitUnlockScreen(*unlock, *skins, [] {});
+        co_await prepare;
         gui.ShowScreen<Skins::ScreenUnlockSkin>(false);
         co_await engine::wait_real_seconds(4.6f);
         Shot(run, "unlock_skin.png");
