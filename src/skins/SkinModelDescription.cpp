@@ -1,8 +1,8 @@
 #include "skins/SkinModelDescription.h"
 
-#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "game/content/ContentNames.h"
+#include "skins/SkinFiles.h"
 #include "skins/SkinsHoseConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -182,12 +182,8 @@ std::optional<SkinModelDescription> SkinModelReader::Parse(std::string_view text
 }
 
 std::optional<SkinModelDescription> SkinModelReader::ReadFile(const std::filesystem::path& path) {
-    auto read = engine::Files::read_file(path.string());
-    if (!read.ok) {
-        engine::Log::error(path.string() + ": the hose model cannot be read (" + read.error + ")");
-        return std::nullopt;
-    }
-    return Parse(read.contents, path.string());
+    auto text = ReadSkinFile(path, "the hose model");
+    return text ? Parse(*text, path.string()) : std::nullopt;
 }
 
 } // namespace Common::BaseLogic::Skins

@@ -82,6 +82,18 @@ void Header(GameObject* card, float width, const std::string& title) {
     rect_of(&label->game_object())->stretch({140, 0, 140, 0});
 }
 
+// The screen component on a layout's root, with the fade in and out of the game's screens.
+template <class T>
+T* Screen(GameObject& root, UI::ScreenLayer layer) {
+    auto* screen = root.add_component<T>();
+    screen->guiLayer = layer;
+    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
+    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
+    screen->_buttonClickAudioClip = kClick;
+    return screen;
+}
+
 // A canvas group on a new element placed in `parent`.
 engine::ui::CanvasGroup* Group(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     GameObject* go = engine::ui::create_ui_object(name, parent);
@@ -136,12 +148,7 @@ engine::ui::Image* TabButton(GameObject* parent, const std::string& text, float 
 
 void BuildScreenShopHoseSkin(GameObject& root, const SkinTextLookup& texts) {
     EnsureWindowSprite();
-    auto* screen = root.add_component<ScreenShopHoseSkin>();
-    screen->guiLayer = UI::ScreenLayer::Main;
-    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
-    screen->_buttonClickAudioClip = kClick;
+    auto* screen = Screen<ScreenShopHoseSkin>(root, UI::ScreenLayer::Main);
     screen->_buttonBlockClickAudioClip = "fail";
     screen->_fireworksAudioClip = "firework";
     screen->_buyAudioClip = "unlock";
@@ -216,12 +223,7 @@ void BuildScreenShopHoseSkin(GameObject& root, const SkinTextLookup& texts) {
 // [SECTION] the unlock screen
 
 void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
-    auto* screen = root.add_component<ScreenUnlockSkin>();
-    screen->guiLayer = UI::ScreenLayer::Popup;
-    screen->appearEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
-    screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
-    screen->_buttonClickAudioClip = kClick;
+    auto* screen = Screen<ScreenUnlockSkin>(root, UI::ScreenLayer::Popup);
     screen->_showAudioClip = "whoosh";
     screen->_rewardAudioClip = "unlock";
 
@@ -237,27 +239,25 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
     auto* block = Group(c, "Progress", {0.5f, 1.0f}, {0, -170}, {800, 700});
     screen->_unlockCanvasGroup = block;
     GameObject* b = &block->game_object();
-    auto* glow = WidgetFactory::image(b, "Glow", "glow", {1.0f, 0.86f, 0.3f, 0.9f}, {720, 720});
-    Centre(&glow->game_object(), {0.5f, 1.0f}, {0, -270}, {720, 720});
-    glow->set_raycast_target(false);
-    screen->_completeObject = &glow->game_object();
-    auto* plate = WidgetFactory::image(b, "Plate", "circle", {0.91f, 0.95f, 1.0f, 1.0f}, {470, 470});
-    Centre(&plate->game_object(), {0.5f, 1.0f}, {0, -270}, {470, 470});
-    plate->set_raycast_target(false);
-    auto* locked = WidgetFactory::image(b, "Locked", "", {1, 1, 1, 1}, {440, 440});
-    Centre(&locked->game_object(), {0.5f, 1.0f}, {0, -270}, {440, 440});
-    locked->set_type(Image::Type::Filled);
-    locked->set_fill_method(Image::FillMethod::Vertical);
-    locked->set_fill_origin(Image::FillOrigin::Top);
-    locked->set_raycast_target(false);
-    screen->_lockNextProgressImage = locked;
-    auto* unlocked = WidgetFactory::image(b, "Unlocked", "", {1, 1, 1, 1}, {440, 440});
-    Centre(&unlocked->game_object(), {0.5f, 1.0f}, {0, -270}, {440, 440});
-    unlocked->set_type(Image::Type::Filled);
-    unlocked->set_fill_method(Image::FillMethod::Vertical);
-    unlocked->set_fill_origin(Image::FillOrigin::Bottom);
-    unlocked->set_raycast_target(false);
-    screen->_unlockNextProgressImage = unlocked;
+    // Everything of the icon stands centred on one spot, and none of it takes taps.
+    auto picture = [b](const char* name, const char* sprite, const glm::vec4& color, float side) {
+        auto* image = WidgetFactory::image(b, name, sprite, color, {side, side});
+        Centre(&image->game_object(), {0.5f, 1.0f}, {0, -270}, {side, side});
+        image->set_raycast_target(false);
+        return image;
+    };
+    // The unlocked icon fills from below, the locked one gives way from above.
+    auto filled = [&picture](const char* name, Image::FillOrigin origin) {
+        auto* image = picture(name, "", {1, 1, 1, 1}, 440);
+        image->set_type(Image::Type::Filled);
+        image->set_fill_method(Image::FillMethod::Vertical);
+        image->set_fill_origin(origin);
+        return image;
+    };
+    screen->_completeObject = &picture("Glow", "glow", {1.0f, 0.78f, 0.25f, 1.0f}, 760)->game_object();
+    picture("Plate", "circle", {0.91f, 0.95f, 1.0f, 1.0f}, 470);
+    screen->_lockNextProgressImage = filled("Locked", Image::FillOrigin::Top);
+    screen->_unlockNextProgressImage = filled("Unlocked", Image::FillOrigin::Bottom);
     auto* percent = WidgetFactory::label(b, "0%", 110, Palette::kOrange, true, Palette::darker(Palette::kOrange, 0.45f));
     Centre(&percent->game_object(), {0.5f, 1.0f}, {0, -575}, {600, 130});
     screen->_percentText = percent;

@@ -1,8 +1,8 @@
 #include "skins/SkinsHoseConfig.h"
 
-#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
+#include "skins/SkinFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -153,12 +153,8 @@ std::optional<SkinsHoseConfig> SkinsHoseConfig::Parse(std::string_view text, con
 }
 
 std::optional<SkinsHoseConfig> SkinsHoseConfig::Load(const std::filesystem::path& path) {
-    auto read = engine::Files::read_file(path.string());
-    if (!read.ok) {
-        engine::Log::error(path.string() + ": the skin catalogue cannot be read (" + read.error + ")");
-        return std::nullopt;
-    }
-    return Parse(read.contents, path.string());
+    auto text = ReadSkinFile(path, "the skin catalogue");
+    return text ? Parse(*text, path.string()) : std::nullopt;
 }
 
 std::shared_ptr<const SkinsHoseConfig> SkinsHoseConfig::LoadDefault() {

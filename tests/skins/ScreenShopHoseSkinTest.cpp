@@ -259,19 +259,10 @@ TEST_F(ScreenShopHoseSkinTest, AWatchedVideoStartsTheRouletteAndASkippedOneDoesN
     MakeController();
     SetSkins({S(1)}, S(1), S(7), 0.0f);
     OpenShop(Catalogue({1, 2, 3}, {7}));
-    Press(shop->_buyAdsButton);
-    step(2);
-    ASSERT_TRUE(ads_.is_full_screen_open());
-    ads_.press_skip();
-    step(5);
+    ASSERT_TRUE(WatchVideo(shop->_buyAdsButton, false));
     EXPECT_FALSE(shop->IsRouletteRunning());
     EXPECT_FALSE(skins->IsUnlockSkin(S(2)) || skins->IsUnlockSkin(S(3)));
-    Press(shop->_buyAdsButton);
-    step(2);
-    ASSERT_TRUE(ads_.is_full_screen_open());
-    Seconds(1.2f);
-    ads_.press_close();
-    step(3);
+    ASSERT_TRUE(WatchVideo(shop->_buyAdsButton));
     EXPECT_TRUE(shop->IsRouletteRunning());
     EXPECT_TRUE(skins->IsUnlockSkin(S(2)) != skins->IsUnlockSkin(S(3))) << "one skin drawn";
     EXPECT_EQ(data().Money(), 0) << "a video costs no money";
@@ -286,7 +277,7 @@ TEST_F(ScreenShopHoseSkinTest, TheBackKeyMidRouletteClosesTheShopAndTheDrawnSkin
     OpenShop(Catalogue({1, 2, 3, 4}, {7}));
     random.value = 0.0f; // Skin2
     shop->BuySkin();
-    Seconds(1.0f);
+    StepSeconds(1.0f);
     ASSERT_TRUE(shop->IsRouletteRunning());
     PressBack();
     EXPECT_EQ(closed, 1);

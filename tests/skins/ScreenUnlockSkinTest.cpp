@@ -38,9 +38,9 @@ TEST_F(ScreenUnlockSkinTest, BelowAHundredTheFillRisesAndTheGoOnButtonFadesIn) {
     EXPECT_FLOAT_EQ(screen->_unlockNextProgressImage->fill_amount(), 0.2f);
     EXPECT_EQ(screen->_percentText->text(), "20%");
     EXPECT_EQ(screen->_hintText->text(), "unlock_skin_hint");
-    Seconds(1.9f);
+    StepSeconds(1.9f);
     EXPECT_FALSE(Shown(screen->_nextCanvasGroup)) << "the go-on button starts to appear 2 s after the show";
-    Seconds(0.3f);
+    StepSeconds(0.3f);
     EXPECT_TRUE(Shown(screen->_nextCanvasGroup));
     EXPECT_FALSE(Shown(screen->_openUnlockSkinAdsCanvasGroup));
     EXPECT_FLOAT_EQ(screen->_unlockNextProgressImage->fill_amount(), 0.4f);
@@ -60,12 +60,12 @@ TEST_F(ScreenUnlockSkinTest, AtAHundredTheClaimComesFirstAndTheSkipAboutTwoSecon
     EXPECT_FLOAT_EQ(screen->_lockNextProgressImage->fill_amount(), 0.25f) << "the locked icon gives way where it filled";
     EXPECT_EQ(screen->_percentText->text(), "75%");
     EXPECT_EQ(screen->_hintText->text(), "unlock_skin_ready");
-    Seconds(2.2f);
+    StepSeconds(2.2f);
     EXPECT_TRUE(Shown(screen->_openUnlockSkinAdsCanvasGroup));
     EXPECT_FALSE(Shown(screen->_skipCanvasGroup));
     EXPECT_FALSE(Shown(screen->_nextCanvasGroup));
     EXPECT_EQ(screen->_percentText->text(), "100%");
-    Seconds(2.0f);
+    StepSeconds(2.0f);
     EXPECT_TRUE(Shown(screen->_skipCanvasGroup));
     Press(screen->_skipButton);
     EXPECT_EQ(results, std::vector<std::string>{"skip"});
@@ -94,7 +94,7 @@ TEST_F(ScreenUnlockSkinTest, EveryMixOfTapsGivesOneResult) {
         SCOPED_TRACE(c.name);
         auto* screen = Open(c.after - 20.0f, c.after);
         ASSERT_NE(screen, nullptr);
-        Seconds(4.5f);
+        StepSeconds(4.5f);
         for (Tap tap : c.taps) (screen->*tap)();
         if (c.backKey) {
             gui->ShowScreen(screen, false); // shown again: the back key goes to the top shown screen
@@ -112,22 +112,13 @@ TEST_F(ScreenUnlockSkinTest, AClaimNeedsAWatchedVideo) {
     MakeController();
     auto* screen = Open(75.0f, 100.0f);
     ASSERT_NE(screen, nullptr);
-    Seconds(2.5f);
+    StepSeconds(2.5f);
     // A skipped video changes nothing on the screen.
-    Press(screen->_openUnlockSkinAdsButton);
-    step(2);
-    ASSERT_TRUE(ads_.is_full_screen_open());
-    ads_.press_skip();
-    step(3);
+    ASSERT_TRUE(WatchVideo(screen->_openUnlockSkinAdsButton, false));
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(screen->IsShowed());
     // A watched one claims the skin and closes the screen.
-    Press(screen->_openUnlockSkinAdsButton);
-    step(2);
-    ASSERT_TRUE(ads_.is_full_screen_open());
-    Seconds(1.2f);
-    ads_.press_close();
-    step(3);
+    ASSERT_TRUE(WatchVideo(screen->_openUnlockSkinAdsButton));
     EXPECT_EQ(results, std::vector<std::string>{"unlock"});
     EXPECT_FALSE(screen->IsShowed());
     EXPECT_EQ(sound().count_calls("play_sound", "unlock"), 1) << "the reward's clip";

@@ -2,7 +2,6 @@
 // put in as the main game wires them, the real catalogue, the shop driven through its buttons,
 // then a faked end of a level that fills the progress, and the unlock screen claimed by a video.
 
-#include "ads/AdsTestSupport.h"
 #include "game/LevelTypes.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
@@ -14,6 +13,7 @@
 #include "skins/SkinHoseController.h"
 #include "skins/SkinScreens.h"
 #include "skins/SkinTemplates.h"
+#include "skins/SkinsFixture.h"
 #include "support/ScopedDataDir.h"
 #include "ui/GUIController.h"
 
@@ -24,7 +24,7 @@ using Skins::TypeSkinHoseEnum;
 
 namespace {
 
-class SkinSceneTest : public test::AdsFixture {
+class SkinSceneTest : public skins_test::SkinsTestBase {
 protected:
     void SetUp() override {
         MakeUi();
@@ -33,31 +33,6 @@ protected:
         eng().scenes().load_first(Scenes::kLoading);
     }
     void TearDown() override { Skins::UnregisterSkinTemplates(eng()); }
-
-    // Runs a task to its end as a routine of `owner`.
-    bool Run(engine::Object* owner, engine::Task<void> task, int frames = 60) {
-        bool done = false;
-        engine::Scheduler::current().start(owner, [](engine::Task<void> t, bool* d) -> engine::Routine {
-            co_await t;
-            *d = true;
-        }(std::move(task), &done));
-        return step_until([&] { return done; }, frames);
-    }
-    template <class T>
-    T* Create(std::string_view address) {
-        T* made = nullptr;
-        auto& gui = UI::GUIController::Instance();
-        Run(&gui, [](UI::GUIController* g, std::string a, T** out) -> engine::Task<void> {
-            auto create = g->CreateScreen<T>(a);
-            *out = co_await create;
-        }(&gui, std::string(address), &made));
-        return made;
-    }
-    void Press(const engine::Ref<engine::ui::Button>& button) {
-        ASSERT_TRUE(button.valid());
-        const auto r = engine::ui::rect_of(&button->game_object())->screen_rect();
-        Tap((r.min + r.max) * 0.5f);
-    }
 
     test_support::ScopedDataDir data;
 };
@@ -84,7 +59,7 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
 
     // The controller, as the main game makes it, on the real catalogue and models.
     auto* skins = engine::GameObject::create("SkinHoseController")->add_component<Skins::SkinHoseController>();
-    ASSERT_TRUE(Run(skins, skins->Init(Skins::SkinsHoseConfig::LoadDefault())));
+    RunTask(skins, skins->Init(Skins::SkinsHoseConfig::LoadDefault()));
     skins->SetHoseRoot(hose);
     ASSERT_EQ(skins->SkinsConfig()->SkinInformationShopDataset().size(), 6u);
     ASSERT_EQ(skins->SkinsConfig()->SkinInformationGameDataset().size(), 6u);
@@ -92,20 +67,20 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     ASSERT_NE(skins->CurrentSkinHoseTransform(), nullptr);
     EXPECT_TRUE(skins->CurrentSkinHoseTransform()->transform().is_child_of(&hose->transform()));
 
-    auto* shop = Create<Skins::ScreenShopHoseSkin>(Skins::kScreenShopHoseSkin);
-    auto* unlock = Create<Skins::ScreenUnlockSkin>(Skins::kScreenUnlockSkin);
+    auto& gui = UI::GUIController::Instance();
+    auto* shop = Create<Skins::ScreenShopHoseSkin>(gui, Skins::kScreenShopHoseSkin);
+    auto* unlock = Create<Skins::ScreenUnlockSkin>(gui, Skins::kScreenUnlockSkin);
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(unlock, nullptr);
     int closed = 0;
-    ASSERT_TRUE(Run(shop, Skins::InitShopScreen(*shop, *skins, [&closed] {
+    RunTask(shop, Skins::InitShopScreen(*shop, *skins, [&closed] {
         ++closed;
-        auto& gui = UI::GUIController::Instance();
-        gui.HideScreen<Skins::ScreenShopHoseSkin>();
-        gui.ShowScreen<UI::ScreenMenu>(false);
-    })));
+        auto& g = UI::GUIController::Instance();
+        g.HideScreen<Skins::ScreenShopHoseSkin>();
+        g.ShowScreen<UI::ScreenMenu>(false);
+    }));
 
     // The menu's shop button: the shop over the bay.
-    auto& gui = UI::GUIController::Instance();
     gui.HideScreen<UI::ScreenMenu>();
     gui.ShowScreen<Skins::ScreenShopHoseSkin>(false);
     step(3);
@@ -143,16 +118,11 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     skins->AddPercentUnlockSkin();
     ASSERT_TRUE(skins->IsUnlockScreenDue());
     bool winScreen = false;
-    ASSERT_TRUE(Run(unlock, Skins::InitUnlockScreen(*unlock, *skins, [&winScreen] { winScreen = true; })));
+    RunTask(unlock, Skins::InitUnlockScreen(*unlock, *skins, [&winScreen] { winScreen = true; }));
     gui.ShowScreen<Skins::ScreenUnlockSkin>(false);
     StepSeconds(2.3f);
     ASSERT_TRUE(unlock->_openUnlockSkinAdsCanvasGroup->game_object().active_self());
-    Press(unlock->_openUnlockSkinAdsButton);
-    step(2);
-    ASSERT_TRUE(ads_.is_full_screen_open()) << "the claim plays a rewarded video";
-    StepSeconds(1.2f);
-    ads_.press_close();
-    step(3);
+    ASSERT_TRUE(WatchVideo(unlock->_openUnlockSkinAdsButton)) << "the claim plays a rewarded video";
     EXPECT_TRUE(winScreen) << "the win screen follows the claim";
     EXPECT_TRUE(dm.IsUnlockSkin(TypeSkinHoseEnum::Skin7));
     EXPECT_EQ(dm.CurrentTypeSkinHose(), TypeSkinHoseEnum::Skin7) << "on the hose from the next level";

@@ -59,9 +59,75 @@ inline std::shared_ptr<const Skins::SkinsHoseConfig> Catalogue(std::initializer_
     return config;
 }
 
-class SkinsFixture : public test::AdsFixture {
+// What every skin test drives the engine with: tasks run to their end, screens made by address,
+// taps on buttons, the back key, rewarded videos watched or skipped.
+class SkinsTestBase : public test::AdsFixture {
 protected:
     using GUIController = Common::BaseLogic::UI::GUIController;
+
+    // Runs a task to its end within `frames` frames, as a routine of `owner`.
+    void RunTask(engine::Object* owner, engine::Task<void> task, int frames = 60) {
+        bool done = false;
+        engine::Scheduler::current().start(owner, [](engine::Task<void> t, bool* d) -> engine::Routine {
+            co_await t;
+            *d = true;
+        }(std::move(task), &done));
+        step_until([&] { return done; }, frames);
+        ASSERT_TRUE(done) << "the task did not end";
+    }
+
+    // The screen of class T made from its address by the screen manager (hidden, as made).
+    template <class T>
+    T* Create(GUIController& gui, std::string_view address) {
+        T* result = nullptr;
+        RunTask(&gui, [](GUIController* g, std::string a, T** out) -> engine::Task<void> {
+            auto create = g->CreateScreen<T>(a);
+            *out = co_await create;
+        }(&gui, std::string(address), &result));
+        return result;
+    }
+
+    // A finger taps the middle of a button, where it was laid out last.
+    void Press(const engine::Ref<engine::ui::Button>& button) {
+        ASSERT_TRUE(button.valid());
+        const auto r = engine::ui::rect_of(&button->game_object())->screen_rect();
+        Tap((r.min + r.max) * 0.5f);
+    }
+
+    // The back key goes down for one frame.
+    void PressBack() {
+        int phase = 0;
+        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
+            eng().input().set_key(engine::Key::Back, phase == 0);
+            ++phase;
+        });
+        step(2);
+        eng().remove_hook(hook);
+    }
+
+    // A video button tapped and its rewarded video watched to the end (or closed early); false
+    // when no video opened.
+    bool WatchVideo(const engine::Ref<engine::ui::Button>& button, bool toTheEnd = true) {
+        Press(button);
+        step(2);
+        if (!ads_.is_full_screen_open()) return false;
+        if (toTheEnd) {
+            StepSeconds(1.2f);
+            ads_.press_close();
+        } else {
+            ads_.press_skip();
+        }
+        step(5);
+        return true;
+    }
+
+    [[nodiscard]] static bool Interactable(const engine::Ref<engine::ui::Button>& button) {
+        return button && button->is_interactable();
+    }
+};
+
+class SkinsFixture : public SkinsTestBase {
+protected:
     using DataManager = Common::BaseLogic::Data::DataManager;
 
     SkinsFixture() {
@@ -91,17 +157,6 @@ protected:
         record.UnlockingPercent = percent;
     }
 
-    // Runs a task to its end within `frames` frames, as a routine of `owner`.
-    void RunTask(engine::Object* owner, engine::Task<void> task, int frames = 30) {
-        bool done = false;
-        engine::Scheduler::current().start(owner, [](engine::Task<void> t, bool* d) -> engine::Routine {
-            co_await t;
-            *d = true;
-        }(std::move(task), &done));
-        step_until([&] { return done; }, frames);
-        ASSERT_TRUE(done) << "the task did not end";
-    }
-
     // A skin controller with the catalogue, its Init run to the end.
     Skins::SkinHoseController* MakeSkins(std::shared_ptr<const Skins::SkinsHoseConfig> config) {
         auto* go = engine::GameObject::create("SkinHoseController");
@@ -110,39 +165,9 @@ protected:
         return skins;
     }
 
-    // The screen of class T made from its address by the screen manager (hidden, as made).
     template <class T>
     T* Create(std::string_view address) {
-        T* result = nullptr;
-        RunTask(gui, [](GUIController* g, std::string a, T** out) -> engine::Task<void> {
-            *out = co_await g->CreateScreen<T>(a);
-        }(gui, std::string(address), &result));
-        return result;
-    }
-
-    // The back key goes down for one frame.
-    void PressBack() {
-        int phase = 0;
-        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
-            eng().input().set_key(engine::Key::Back, phase == 0);
-            ++phase;
-        });
-        step(2);
-        eng().remove_hook(hook);
-    }
-
-    // A finger taps the middle of a button, where it was laid out last.
-    void Press(const engine::Ref<engine::ui::Button>& button) {
-        ASSERT_TRUE(button.valid());
-        const auto r = engine::ui::rect_of(&button->game_object())->screen_rect();
-        Tap((r.min + r.max) * 0.5f);
-    }
-
-    // Steps seconds of time at 60 frames a second.
-    void Seconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
-
-    [[nodiscard]] static bool Interactable(const engine::Ref<engine::ui::Button>& button) {
-        return button && button->is_interactable();
+        return SkinsTestBase::Create<T>(*gui, address);
     }
 
     test_support::ScopedDataDir dir;
