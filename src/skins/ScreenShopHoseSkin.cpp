@@ -221,7 +221,14 @@ void ScreenShopHoseSkin::BuySkinForVideo() {
     }
     engine::Ref<ScreenShopHoseSkin> self(this);
     ads->ShowRewardedVideo(nullptr, [self] {
-        if (self && self->IsShowed()) self->StartUnlocking();
+        if (!self) return;
+        if (self->IsShowed()) {
+            self->StartUnlocking();
+            return;
+        }
+        // Closed while the video played (the back key): the watched video still pays, without the show.
+        auto winner = self->OnGenerateTypeSkinUnlockFunc ? self->OnGenerateTypeSkinUnlockFunc() : std::nullopt;
+        if (winner && self->OnUnlockSkinAction) self->OnUnlockSkinAction(*winner);
     }, nullptr, nullptr);
 }
 

@@ -107,7 +107,9 @@ void ScreenUnlockSkin::SetFill(float fraction) {
 void ScreenUnlockSkin::OnShow() {
     if (!IsShowed()) return;
     PlayClip(_showAudioClip);
-    engine::start_routine(this, Appear());
+    auto& scheduler = engine::Scheduler::current();
+    if (_appearRoutine) scheduler.stop(_appearRoutine);
+    _appearRoutine = scheduler.start(this, Appear());
     if (OnShowedAction) OnShowedAction();
 }
 

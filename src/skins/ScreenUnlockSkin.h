@@ -18,6 +18,7 @@
 // whatever the player taps (or the back key: skip at 100 %, go on below); each button hides the
 // screen. The appear routine runs on game time. Main thread only.
 
+#include "engine/async/Scheduler.h"
 #include "engine/async/Task.h"
 #include "engine/object/Ref.h"
 #include "engine/services/assets/AssetHandle.h"
@@ -114,6 +115,7 @@ private:
     bool _isFreeUnlockSkin = false;
     bool _isNeedUnlock = false;
     bool _resultGiven = false;
+    engine::RoutineId _appearRoutine = 0;
     engine::AssetHandle<SkinIcon> _itemHandle;
     engine::AssetHandle<SkinIcon> _itemLockHandle;
 };

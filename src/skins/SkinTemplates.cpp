@@ -267,21 +267,19 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
     screen->_texts = texts;
 
     // The buttons, each in its own group, sharing the card's foot.
-    auto* next = Group(c, "NextGroup", {0.5f, 0.0f}, {0, 150}, {560, 150});
-    auto nextButton = WidgetFactory::button(&next->game_object(), texts("button_continue"), Palette::kGreen, {560, 150});
-    rect_of(&nextButton.button->game_object())->stretch();
-    screen->_nextCanvasGroup = next;
-    screen->_nextButton = nextButton.button;
-    auto* ads = Group(c, "ClaimVideoGroup", {0.5f, 0.0f}, {0, 150}, {640, 150});
-    auto adsButton = WidgetFactory::button(&ads->game_object(), texts("unlock_skin_get"), Palette::kOrange, {640, 150}, "icon_video");
-    rect_of(&adsButton.button->game_object())->stretch();
-    screen->_openUnlockSkinAdsCanvasGroup = ads;
-    screen->_openUnlockSkinAdsButton = adsButton.button;
-    auto* free = Group(c, "ClaimFreeGroup", {0.5f, 0.0f}, {0, 150}, {640, 150});
-    auto freeButton = WidgetFactory::button(&free->game_object(), texts("button_claim"), Palette::kGreen, {640, 150});
-    rect_of(&freeButton.button->game_object())->stretch();
-    screen->_openUnlockSkinFreeCanvasGroup = free;
-    screen->_openUnlockSkinFreeButton = freeButton.button;
+    auto foot = [c](const char* name, const std::string& text, const glm::vec4& color, float width, const char* icon,
+                    engine::Ref<engine::ui::CanvasGroup>& group, engine::Ref<engine::ui::Button>& button) {
+        auto* g = Group(c, name, {0.5f, 0.0f}, {0, 150}, {width, 150});
+        auto parts = WidgetFactory::button(&g->game_object(), text, color, {width, 150}, icon);
+        rect_of(&parts.button->game_object())->stretch();
+        group = g;
+        button = parts.button;
+    };
+    foot("NextGroup", texts("button_continue"), Palette::kGreen, 560, "", screen->_nextCanvasGroup, screen->_nextButton);
+    foot("ClaimVideoGroup", texts("unlock_skin_get"), Palette::kOrange, 640, "icon_video", screen->_openUnlockSkinAdsCanvasGroup,
+         screen->_openUnlockSkinAdsButton);
+    foot("ClaimFreeGroup", texts("button_claim"), Palette::kGreen, 640, "", screen->_openUnlockSkinFreeCanvasGroup,
+         screen->_openUnlockSkinFreeButton);
     auto* skip = Group(c, "SkipGroup", {0.5f, 0.0f}, {0, 40}, {420, 90});
     GameObject* skipObject = engine::ui::create_ui_object("Skip", &skip->game_object());
     rect_of(skipObject)->stretch();

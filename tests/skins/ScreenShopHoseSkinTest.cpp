@@ -268,6 +268,23 @@ TEST_F(ScreenShopHoseSkinTest, AWatchedVideoStartsTheRouletteAndASkippedOneDoesN
     EXPECT_EQ(data().Money(), 0) << "a video costs no money";
 }
 
+TEST_F(ScreenShopHoseSkinTest, AVideoWatchedAfterTheShopClosedStillGivesASkin) {
+    MakeController();
+    SetSkins({S(1)}, S(1), S(7), 0.0f);
+    OpenShop(Catalogue({1, 2, 3}, {7}));
+    Press(shop->_buyAdsButton);
+    step(2);
+    ASSERT_TRUE(ads_.is_full_screen_open());
+    PressBack(); // reaches the shop under the video
+    EXPECT_FALSE(shop->IsShowed());
+    StepSeconds(1.2f);
+    ads_.press_close();
+    step(5);
+    EXPECT_FALSE(shop->IsRouletteRunning()) << "no show on a closed shop";
+    EXPECT_TRUE(skins->IsUnlockSkin(S(2)) != skins->IsUnlockSkin(S(3))) << "one skin given";
+    EXPECT_TRUE(data().CurrentTypeSkinHose() == S(2) || data().CurrentTypeSkinHose() == S(3)) << "and put on the hose";
+}
+
 // [SECTION] closing
 
 TEST_F(ScreenShopHoseSkinTest, TheBackKeyMidRouletteClosesTheShopAndTheDrawnSkinStays) {

@@ -5,13 +5,15 @@
 //   shop_skins.png     the shop over the bay, its 3D preview turning the current skin
 //   shop_roulette.png  the roulette of a paid unlock half way through
 //   unlock_skin.png    the skin unlock screen after a win that filled the progress to 100 %
+//   wash_hose.png      with --wash: then washing with the claimed skin on the hose, the jet on
 // It can also write a sheet of every skin's icons, unlocked and locked (no window needed).
 //
-//   carwash_skins_preview [--out DIR] [--icons FILE] [--size WxH] [--assets DIR]
+//   carwash_skins_preview [--out DIR] [--icons FILE] [--size WxH] [--assets DIR] [--wash]
 //
 //   --out DIR     where the screenshots go (default: skins_preview)
 //   --icons FILE  only the icon sheet, to FILE
 //   --size WxH    the window (default 540x960, the phone shape of the game)
+//   --wash        also the wash view with the claimed skin on the hose
 //
 // Needs a display for the screenshots (Xvfb works: software Mesa gives GL ES 3). The run uses a
 // fresh data folder of its own. Exit status: 0 fine, 1 no window / GL / data / screenshot,
@@ -62,13 +64,16 @@ struct Options {
     std::string icons;
     std::string assets;
     int width = 540, height = 960;
+    bool wash = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if ((a == "--out" || a == "--icons" || a == "--assets" || a == "--size") && v) {
+        if (a == "--wash") {
+            o.wash = true;
+        } else if ((a == "--out" || a == "--icons" || a == "--assets" || a == "--size") && v) {
             ++i;
             if (a == "--out") o.out = v;
             if (a == "--icons") o.icons = v;
@@ -117,6 +122,7 @@ bool WriteIconSheet(const std::string& path) {
 
 struct Run {
     std::string out;
+    bool wash = false;
     bool done = false;
     bool failed = false;
 };
@@ -207,8 +213,26 @@ engine::Routine Script(Run& run) {
         gui.ShowScreen<Skins::ScreenUnlockSkin>(false);
         co_await engine::wait_real_seconds(4.6f);
         Shot(run, "unlock_skin.png");
+        co_await engine::wait_real_seconds(0.2f);
+        if (unlock->_openUnlockSkinFreeButton) unlock->OpenUnlockSkinFree();
     } else {
         run.failed = true;
+    }
+    if (run.wash && game) {
+        // The claimed skin goes on the hose as the next level would put it there.
+        skins->SpawnSkin(skins->GetCurrentSkin());
+        gui.ShowScreen<UI::ScreenTop>(false);
+        game->Play();
+        co_await engine::wait_real_seconds(1.5f);
+        auto& input = engine::Engine::current().input();
+        const int hook = engine::Engine::current().add_hook(engine::FramePhase::Input, [&input] {
+            input.set_mouse_position({250.0f, 470.0f});
+            input.set_mouse_button(0, true);
+        });
+        co_await engine::wait_real_seconds(1.2f);
+        Shot(run, "wash_hose.png");
+        co_await engine::wait_real_seconds(0.1f);
+        engine::Engine::current().remove_hook(hook);
     }
     co_await engine::wait_real_seconds(0.2f);
     run.done = true;
@@ -266,6 +290,7 @@ int RunScreens(const Options& o) {
             });
             Run run;
             run.out = o.out;
+            run.wash = o.wash;
             if (!engine.scenes().load_first(Scenes::kLoading)) code = 1;
             auto* driver = engine::GameObject::create("SkinsPreview");
             engine::dont_destroy_on_load(driver);
