@@ -84,4 +84,9 @@ void SkinCelebration::Apply() {
     }
 }
 
+void SkinRaysSpin::update() {
+    const float dt = engine::Engine::current().time().unscaled_delta_time();
+    transform().set_local_euler_angles({0.0f, 0.0f, transform().local_euler_angles().z + degreesPerSecond * dt});
+}
+
 } // namespace Common::BaseLogic::Skins

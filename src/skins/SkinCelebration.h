@@ -47,4 +47,13 @@ private:
     float _elapsed = 0.0f;
 };
 
+// Turns its UI element about its centre in real time: the rays behind a skin that is ready.
+class SkinRaysSpin : public engine::Component {
+public:
+    float degreesPerSecond = 18.0f;
+
+protected:
+    void update() override;
+};
+
 } // namespace Common::BaseLogic::Skins

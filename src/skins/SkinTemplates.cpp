@@ -20,6 +20,9 @@
 #include "skins/SkinAssets.h"
 #include "skins/SkinCelebration.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Common::BaseLogic::Skins {
 
 namespace {
@@ -34,6 +37,7 @@ using engine::ui::rect_of;
 
 constexpr const char* kClick = "click";
 constexpr const char* kWindowSprite = "skins_window";
+constexpr const char* kRaysSprite = "skins_rays";
 constexpr int kSlotsPerPanel = 6;
 constexpr glm::vec2 kSlotSize{270, 210};
 constexpr glm::vec4 kSlotFace{0.91f, 0.95f, 1.0f, 1.0f};
@@ -63,6 +67,29 @@ void EnsureWindowSprite() {
     S c(96, 96);
     c.fill(S::subtract([](glm::vec2) { return -1.0f; }, S::rounded_rect({48, 48}, {48, 48}, 34)), glm::vec4(1.0f));
     atlas.add(kWindowSprite, c.width(), c.height(), c.to_rgba8(), glm::vec4(40.0f));
+}
+
+// A burst of soft rays from the centre, fading outwards (white, for tinting).
+void EnsureRaysSprite() {
+    if (!engine::ui::UiSystem::has_current()) return;
+    auto& atlas = engine::ui::UiSystem::current().atlas();
+    if (atlas.contains(kRaysSprite)) return;
+    using S = engine::render::ShapeCanvas;
+    const int n = 256, rays = 14;
+    const glm::vec2 c(n * 0.5f);
+    S canvas(n, n);
+    S::Sdf shape = [](glm::vec2) { return 1.0f; };
+    for (int i = 0; i < rays; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / rays, half = 6.2831853f / rays * 0.28f;
+        const glm::vec2 l(std::cos(a - half), std::sin(a - half)), r(std::cos(a + half), std::sin(a + half));
+        shape = S::unite(shape, S::polygon({c + l * 10.0f, c + l * (n * 0.5f), c + r * (n * 0.5f), c + r * 10.0f}));
+    }
+    canvas.fill(shape, [c, n](glm::vec2 p) {
+        const float t = std::clamp(glm::length(p - c) / (n * 0.5f), 0.0f, 1.0f);
+        const float fade = std::clamp((1.0f - t) / 0.5f, 0.0f, 1.0f); // full strength out to half way
+        return glm::vec4(1.0f, 1.0f, 1.0f, fade * fade);
+    }, 2.0f);
+    atlas.add(kRaysSprite, canvas.width(), canvas.height(), canvas.to_rgba8());
 }
 
 Image* Sliced(GameObject* parent, const char* name, const char* sprite, const glm::vec4& color, glm::vec2 size, float border) {
@@ -179,7 +206,7 @@ void BuildScreenShopHoseSkin(GameObject& root, const SkinTextLookup& texts) {
     rect_of(&corners->game_object())->stretch();
     auto* celebration = SkinCelebration::Build(&back->game_object(), window);
     screen->_winObjects.push_back(&celebration->game_object());
-    auto* namePill = Sliced(&back->game_object(), "NamePill", "pill", Palette::kBar, {420, 76}, 1.2f);
+    auto* namePill = Sliced(&back->game_object(), "NamePill", "pill", {0.11f, 0.19f, 0.38f, 0.85f}, {420, 76}, 1.2f);
     Place(&namePill->game_object(), {0.5f, 0.0f}, {0, 22}, {420, 76});
     auto* name = WidgetFactory::label(&namePill->game_object(), "", 46);
     rect_of(&name->game_object())->stretch({24, 0, 24, 0});
@@ -254,7 +281,15 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
         image->set_fill_origin(origin);
         return image;
     };
-    screen->_completeObject = &picture("Glow", "glow", {1.0f, 0.78f, 0.25f, 1.0f}, 760)->game_object();
+    // Shown once the skin is ready: turning rays in a warm glow.
+    EnsureRaysSprite();
+    GameObject* ready = engine::ui::create_ui_object("Ready", b);
+    Centre(ready, {0.5f, 1.0f}, {0, -270}, {820, 820});
+    auto* rays = WidgetFactory::image(ready, "Rays", kRaysSprite, {1.0f, 0.70f, 0.15f, 0.95f}, {820, 820});
+    rays->set_raycast_target(false);
+    rays->game_object().add_component<SkinRaysSpin>();
+    WidgetFactory::image(ready, "Glow", "glow", {1.0f, 0.80f, 0.28f, 1.0f}, {600, 600})->set_raycast_target(false);
+    screen->_completeObject = ready;
     picture("Plate", "circle", {0.91f, 0.95f, 1.0f, 1.0f}, 470);
     screen->_lockNextProgressImage = filled("Locked", Image::FillOrigin::Top);
     screen->_unlockNextProgressImage = filled("Unlocked", Image::FillOrigin::Bottom);
