@@ -1,0 +1,36 @@
+#pragma once
+// SkinAssets: the addresses of the hose skins' content, registered with the addressable assets:
+//
+//   "SkinsHoseConfig"                 the catalogue (SkinsHoseConfig), skins/SkinsHoseConfig.json
+//   "SkinHoseModelConfig/<Name>"      a skin's models (SkinHoseModelConfig), skins/models/<Name>.json
+//   "SkinIcon/<Name>"                 its icon (SkinIcon), painted from the same file
+//   "SkinIconLock/<Name>"             its locked icon (SkinIcon)
+// for every model file in the skins folder (<Name> is the file's name without ".json"). The files
+// are read when an address is loaded, not here; a broken one fails that load, with a log line
+// naming the file and the field.
+//
+//     Skins::RegisterSkinAssets(engine.assets());   // once, before the scenes are built
+//     auto config = co_await engine.assets().load_asset_async<Skins::SkinsHoseConfig>("SkinsHoseConfig");
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Addressables;
+}
+
+namespace Common::BaseLogic::Skins {
+
+inline constexpr std::string_view kModelAddressPrefix = "SkinHoseModelConfig/";
+inline constexpr std::string_view kIconAddressPrefix = "SkinIcon/";
+inline constexpr std::string_view kLockIconAddressPrefix = "SkinIconLock/";
+
+// Registers the addresses above for the skins folder (the running game's assets/skins when
+// empty). Returns the names of the model files found, sorted.
+std::vector<std::string> RegisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder = {});
+// Forgets them again.
+void UnregisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder = {});
+
+} // namespace Common::BaseLogic::Skins
