@@ -36,6 +36,12 @@
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
 #include "meta/MetaController.h"
+#include "skins/ScreenShopHoseSkin.h"
+#include "skins/ScreenUnlockSkin.h"
+#include "skins/SkinHoseController.h"
+#include "skins/SkinScreens.h"
+#include "skins/SkinsHoseConfig.h"
+#include "skins/SkinTemplates.h"
 #include "meta/MetaGameConfig.h"
 #include "persistence/DataManager.h"
 #include "ui/GUIController.h"
@@ -98,6 +104,7 @@ void MainGame::awake() {
     _levelController = engine::Ref<Level::LevelController>(go.get_component<Level::LevelController>());
     _inputController = engine::Ref<Game::InputController>(go.get_component<Game::InputController>());
     _metaController = engine::Ref<Meta::MetaController>(go.get_component<Meta::MetaController>());
+    _skinHoseController = engine::Ref<Skins::SkinHoseController>(go.get_component<Skins::SkinHoseController>());
     if (auto* visual = engine::GameObject::find("Visual")) {
         _visualController = engine::Ref<Game::VisualSystem::VisualController>(
             visual->get_component<Game::VisualSystem::VisualController>());
@@ -150,6 +157,11 @@ engine::Routine MainGame::InitialControllers() {
     if (auto* input = InputController()) input->Init();
     if (auto* meta = MetaController()) meta->Init(_metaGameConfig);
 
+    if (auto* skins = SkinHoseController(); skins && _skinsHoseConfig) {
+        engine::Task<void> skinsReady = skins->Init(_skinsHoseConfig);
+        co_await skinsReady;
+        if (!self) co_return;
+    }
     const bool built = co_await BuildBay();
     if (!built || !self) co_return;
     auto* level = LevelController();
@@ -201,6 +213,7 @@ engine::Routine MainGame::InitialControllers() {
         updater->AddUpdatable(input);
     }
     level->AddProgressListener(wash);
+    if (auto* skins = SkinHoseController()) level->AddProgressListener(skins);
     level->SetLevelStage(Level::LevelStageEnum::Preparation);
     _isEndGame = false;
     _isInitial = true;
@@ -230,6 +243,7 @@ engine::Task<bool> MainGame::BuildBay() {
     Game::WashBayOptions options;
     options.drawing = !engine::Application::is_headless();
     _bay = Game::WashBay::Build(level->SharedVehicle(), options);
+    if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose);
     SetUpCamera();
     co_return true;
 }
@@ -292,11 +306,15 @@ engine::Task<void> MainGame::InitialScreens() {
     auto gameScreen = gui.CreateScreen<Game::ScreenGame>("ScreenGame");
     auto win = gui.CreateScreen<Game::ScreenWin>("ScreenWin");
     auto popup = gui.CreateScreen<UI::PopupSetting>("PopupSetting");
+    auto shop = gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
+    auto unlock = gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
     auto* menuScreen = co_await std::move(menu);
     auto* topScreen = co_await std::move(top);
     auto* gameScreenMade = co_await std::move(gameScreen);
     co_await std::move(win);
     co_await std::move(popup);
+    auto* shopScreen = co_await std::move(shop);
+    co_await std::move(unlock);
     if (!self) co_return;
 
     if (topScreen) {
@@ -339,12 +357,39 @@ engine::Task<void> MainGame::InitialScreens() {
             [self] {
                 if (self) self->PlayGame();
             },
-            ComingSoon,
+            [self] {
+                if (self) self->ShowShop();
+            },
             [self] {
                 if (self) self->LoadMetaGarageGame();
             });
         gui.ShowScreen(menuScreen, false);
     }
+    if (shopScreen && SkinHoseController()) {
+        engine::Task<void> shopReady = Skins::InitShopScreen(*shopScreen, *SkinHoseController(), [self] {
+            if (self) self->CloseShop();
+        });
+        co_await shopReady;
+    }
+}
+
+void MainGame::ShowShop() {
+    auto& gui = GUIController::Instance();
+    auto* shop = gui.FoundScreen<Skins::ScreenShopHoseSkin>();
+    if (!shop) {
+        ComingSoon();
+        return;
+    }
+    gui.ShowScreen(shop, false);
+    if (gui.FoundScreen<UI::ScreenMenu>()) gui.HideScreen<UI::ScreenMenu>();
+    if (auto* top = gui.FoundScreen<UI::ScreenTop>()) top->HideSetting();
+}
+
+void MainGame::CloseShop() {
+    auto& gui = GUIController::Instance();
+    if (gui.FoundScreen<Skins::ScreenShopHoseSkin>()) gui.HideScreen<Skins::ScreenShopHoseSkin>();
+    if (gui.FoundScreen<UI::ScreenMenu>()) gui.ShowScreen<UI::ScreenMenu>(false);
+    if (auto* top = gui.FoundScreen<UI::ScreenTop>()) top->ShowSetting();
 }
 
 Game::VehiclePicture MainGame::VehiclePicture(Level::TypeLevelObjectEnum type) const {
@@ -355,9 +400,15 @@ Game::VehiclePicture MainGame::VehiclePicture(Level::TypeLevelObjectEnum type) c
     }
     Game::Content::ContentIssues issues;
     Game::Content::VehicleBuildOptions options;
-    options.maskSide = 16;  // the portrait shows the clean paint; the masks only need to exist
+    // The portrait shows the clean paint: coarse masks will do, when the parts fit on them.
+    options.texelsPerMetre = 8.0f;
+    options.maxMaskSide = 128;
     options.grimeSide = 16;
     std::shared_ptr<Game::Content::VehicleModel> model = _objectsLevelConfig->LoadVehicle(type, options, issues);
+    if (!model) {
+        Game::Content::ContentIssues again;
+        model = _objectsLevelConfig->LoadVehicle(type, {}, again);
+    }
     if (!model) return {};
     for (auto& surface : model->Surfaces) surface.Paint->replace();
     return Game::VehiclePicture::FromTexture(Game::VehiclePortraits::Shared().Request(std::move(model)));
@@ -417,6 +468,7 @@ void MainGame::EndGame(bool isWin) {
     GameSound::StopAllSounds();
 
     if (auto* input = InputController()) input->Blocked(true);
+    if (auto* skins = SkinHoseController()) skins->AddPercentUnlockSkin();
     if (auto* meta = MetaController()) {
         meta->LevelUpToStageMetaGarage();
         meta->LevelUpToUnlockCarCategory();
@@ -449,10 +501,28 @@ void MainGame::EndGame(bool isWin) {
     LevelController()->EndWash();
 }
 
-void MainGame::ShowUnlockSkin() {
+void MainGame::ShowUnlockSkin() { engine::start_routine(this, ShowUnlockSkinRoutine()); }
+
+engine::Routine MainGame::ShowUnlockSkinRoutine() {
     GameManager::Instance().SetStateGame(StateGameEnum::Pause);
     if (auto* camera = MainCamera()) camera->ToWinPosition();
-    Win();
+    auto& gui = GUIController::Instance();
+    auto* unlock = gui.FoundScreen<Skins::ScreenUnlockSkin>();
+    auto* skins = SkinHoseController();
+    // Only a locked skin of the progress list has an unlock screen; otherwise the win screen
+    // follows at once.
+    if (!unlock || !skins || !skins->IsUnlockScreenDue()) {
+        Win();
+        co_return;
+    }
+    engine::Ref<MainGame> self(this);
+    engine::Ref<Skins::ScreenUnlockSkin> unlockRef(unlock);
+    engine::Task<void> ready = Skins::InitUnlockScreen(*unlock, *skins, [self] {
+        if (self) self->Win();
+    });
+    co_await ready;
+    if (!self || !unlockRef) co_return;
+    GUIController::Instance().ShowScreen(unlockRef.get(), false);
 }
 
 void MainGame::Win() {
@@ -545,7 +615,9 @@ void BuildMainScene() {
     game->add_component<Game::InputController>();
     game->add_component<Level::LevelController>();
     game->add_component<Meta::MetaController>();
+    game->add_component<Skins::SkinHoseController>();
     auto* main = game->add_component<MainGame>();
+    main->_skinsHoseConfig = Skins::SkinsHoseConfig::LoadDefault();
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
     main->_objectsLevelConfig = SharedCatalogue();

@@ -35,6 +35,10 @@ class UpdaterController;
 namespace Common::BaseLogic::UI {
 class FakeLoadingController;
 }
+namespace Common::BaseLogic::Skins {
+class SkinHoseController;
+class SkinsHoseConfig;
+} // namespace Common::BaseLogic::Skins
 namespace Common::BaseLogic::Meta {
 class MetaController;
 class MetaGameConfig;
@@ -68,6 +72,7 @@ public:
     std::shared_ptr<const Game::Content::VehicleCatalogue> _objectsLevelConfig;
     std::shared_ptr<const Game::VisualSystem::VisualsConfig> _visualsConfig;  // none: the bay keeps its plain look
     std::shared_ptr<const Game::VisualSystem::EffectsConfig> _effectsConfig;
+    std::shared_ptr<const Skins::SkinsHoseConfig> _skinsHoseConfig;
     std::shared_ptr<const Meta::MetaGameConfig> _metaGameConfig;
     std::string _winMusicAudioClip = "win";        // empty: no jingle
     std::string _titleWinKey = "title_win_level";  // its text holds {0} for the level number
@@ -84,6 +89,7 @@ public:
     [[nodiscard]] Game::InputController* InputController() const { return _inputController.get(); }
     [[nodiscard]] Game::WashController* WashController() const { return _bay.wash; }
     [[nodiscard]] Meta::MetaController* MetaController() const { return _metaController.get(); }
+    [[nodiscard]] Skins::SkinHoseController* SkinHoseController() const { return _skinHoseController.get(); }
     [[nodiscard]] Game::CameraSystem::MainCamera* MainCamera() const;
     [[nodiscard]] const Game::WashBay& Bay() const { return _bay; }
 
@@ -104,6 +110,9 @@ public:
     void EndGame(bool isWin);
     // The skin unlock screen when a skin is due, otherwise the win screen.
     void ShowUnlockSkin();
+    // The menu's shop button, and the shop's close.
+    void ShowShop();
+    void CloseShop();
     void Win();
     // After the win: a side game when one is due, otherwise the next level.
     void CheckMetaGame();
@@ -127,6 +136,7 @@ private:
     engine::Routine InitialControllers();
     engine::Task<bool> BuildBay();
     engine::Task<void> InitialScreens();
+    engine::Routine ShowUnlockSkinRoutine();
     void SetUpCamera();
     void HideBayGround();
     // The game screen's hose marker, when the scene has the screen and the screen the marker.
@@ -143,6 +153,7 @@ private:
     engine::Ref<Game::LevelSystem::LevelController> _levelController;
     engine::Ref<Game::InputController> _inputController;
     engine::Ref<Meta::MetaController> _metaController;
+    engine::Ref<Skins::SkinHoseController> _skinHoseController;
     Game::WashBay _bay;
 
     bool _isEndGame = false;

@@ -14,6 +14,7 @@
 #include "localization/ZephLocalizeMe.h"
 #include "game/screens/GameScreenTemplates.h"
 #include "menu/MenuTemplates.h"
+#include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
 #include "scenes/MainGame.h"
 #include "scenes/SceneLooks.h"
@@ -61,6 +62,7 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
     Game::RegisterGameScreenTemplates(engine);
+    Skins::RegisterSkinTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
     // The policy window comes first; accepting it goes on to the next scene in this order.

@@ -12,6 +12,9 @@
 #include "game/content/ContentNames.h"
 #include "game/level/LevelController.h"
 #include "game/screens/ScreenWin.h"
+#include "skins/ScreenShopHoseSkin.h"
+#include "skins/ScreenUnlockSkin.h"
+#include "skins/SkinHoseController.h"
 #include "engine/ui/Slider.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
@@ -131,6 +134,7 @@ bool AutoPlay::HandleAdvertisement() {
             // Watched to the end: the win screen pays the zone its pointer stopped on.
             _bonusesPaid += BonusUnderPointer();
         }
+        if (_ads->open_format() == engine::ads::AdFormat::Rewarded && _videoFor == VideoFor::Skin) ++_skinsUnlocked;
         if (_ads->open_format() == engine::ads::AdFormat::Rewarded) _videoFor = VideoFor::Nothing;
         Tap(_ads->close_button());
     }
@@ -164,6 +168,9 @@ bool AutoPlay::HandleWashScene() {
         _washStart = -1.0;
         _bonusWait = -1;
         _bonusTried = false;
+        _shopVisited = false;
+        _boughtInShop = false;
+        _buyTries = 0;
         _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
                                                          _options.screen * glm::vec2(0.5f, 0.45f));
         _balanceBefore = dm.Money();
@@ -176,6 +183,7 @@ bool AutoPlay::HandleWashScene() {
 
     auto& gui = UI::GUIController::Instance();
     auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+    if (HandleShop()) return true;
     if (menu && menu->IsShowed() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu) {
         _balanceBefore = dm.Money();
         Tap(menu->_startButton.get());
@@ -200,7 +208,68 @@ bool AutoPlay::HandleWashScene() {
         _washer->Feed();
         return true;
     }
+    if (HandleUnlockScreen()) return true;
     return HandleWinScreen();
+}
+
+bool AutoPlay::HandleShop() {
+    auto& gui = UI::GUIController::Instance();
+    auto* shop = gui.FoundScreen<Skins::ScreenShopHoseSkin>();
+    auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+    auto* game = FindMainGame(_engine);
+    auto* skins = game ? game->SkinHoseController() : nullptr;
+    if (!shop || !skins || !skins->SkinsConfig()) return false;
+    auto& dm = Data::DataManager::Instance();
+    // The shop's skins the player owns, as the shop shows them.
+    auto owned = [&] {
+        int n = 0;
+        for (const auto& entry : skins->SkinsConfig()->SkinInformationShopDataset()) n += dm.IsUnlockSkin(entry.TypeSkin()) ? 1 : 0;
+        return n;
+    };
+    if (!shop->IsShowed()) {
+        // A skin the player can pay for: a look into the shop before the level.
+        if (_shopVisited || !menu || !menu->IsShowed() || skins->IsAllSkinShopOpen() ||
+            dm.Money() < shop->CostSkinUnlock()) {
+            return false;
+        }
+        _shopVisited = true;
+        _ownedBeforeShop = owned();
+        return Tap(menu->_shopButton.get());
+    }
+    if (!_boughtInShop && owned() > _ownedBeforeShop) {
+        // A new skin: the price on the tag is paid for it.
+        _boughtInShop = true;
+        _spentOnSkins += shop->CostSkinUnlock() * (owned() - _ownedBeforeShop);
+        _skinsUnlocked += owned() - _ownedBeforeShop;
+    }
+    if (shop->IsRouletteRunning()) return true;
+    if (!_boughtInShop && dm.Money() >= shop->CostSkinUnlock() && _buyTries < 8) {
+        // The buy button is on the shop's own tab (the shop opens on the tab of the hose's skin),
+        // and comes alive once the shop has appeared.
+        ++_buyTries;
+        if (!Usable(shop->_buyButton.get()) && Tap(shop->_openSkinShopButton.get())) return true;
+        if (!Tap(shop->_buyButton.get())) _waitFrames = 20;
+        return true;
+    }
+    Tap(shop->_closeButton.get());
+    return true;
+}
+
+bool AutoPlay::HandleUnlockScreen() {
+    auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
+    if (!unlock || !unlock->IsShowed()) return false;
+    // A full skin is claimed by video most of the time; otherwise the player goes on.
+    if (Usable(unlock->_openUnlockSkinAdsButton.get()) && Chance(0.7)) {
+        _videoFor = VideoFor::Skin;
+        Tap(unlock->_openUnlockSkinAdsButton.get());
+        return true;
+    }
+    if (Usable(unlock->_nextButton.get())) {
+        Tap(unlock->_nextButton.get());
+    } else if (Usable(unlock->_skipButton.get())) {
+        Tap(unlock->_skipButton.get());
+    }
+    return true;
 }
 
 bool AutoPlay::HandleWinScreen() {

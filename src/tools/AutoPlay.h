@@ -86,12 +86,16 @@ public:
 private:
     enum class Finger { Up, Tapping };
     // What the rewarded video being watched was asked for.
-    enum class VideoFor { Nothing, Bonus };
+    enum class VideoFor { Nothing, Bonus, Skin };
 
     bool HandleAdvertisement();
     bool HandlePolicy();
     bool HandleWashScene();
     bool HandleWinScreen();
+    bool HandleUnlockScreen();
+    // In the menu: a visit of the skin shop when a skin is affordable. False when there is
+    // nothing to do there (the player goes on to Play).
+    bool HandleShop();
     // The bonus the win screen pays for its pointer where it stopped, by the zones painted on it.
     [[nodiscard]] std::int64_t BonusUnderPointer() const;
     // Presses the button at its place on the screen; the release follows on the next frame.
@@ -121,6 +125,10 @@ private:
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
     bool _bonusTried = false;          // the bonus was asked for once in this level
     VideoFor _videoFor = VideoFor::Nothing;
+    bool _shopVisited = false;         // the shop was looked into before this level
+    bool _boughtInShop = false;        // and a skin was bought on this visit
+    int _buyTries = 0;
+    int _ownedBeforeShop = 0;
 
     std::vector<LevelRecord> _levels;
     bool _done = false;

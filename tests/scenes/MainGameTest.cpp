@@ -9,6 +9,8 @@
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/screens/ScreenWin.h"
+#include "skins/ScreenUnlockSkin.h"
+#include "skins/SkinTypes.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -107,14 +109,24 @@ protected:
         HoldAPerfectHand();
         return step_until([&] { return game->IsEndGame(); }, 9000) ? game : nullptr;
     }
-    // The win screen once its buttons have appeared.
+    // The win screen once its buttons have appeared; the skin unlock screen before it, when it
+    // comes, is passed by its go-on button.
     Game::ScreenWin* WinScreenReady() {
         Game::ScreenWin* win = nullptr;
         const bool ready = step_until([&] {
+            auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
+            if (unlock && unlock->IsShowed()) {
+                for (auto* button : {unlock->_nextButton.get(), unlock->_skipButton.get()}) {
+                    if (button && button->game_object().active_in_hierarchy() && button->is_interactable()) {
+                        button->click();
+                        break;
+                    }
+                }
+            }
             win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
             return win && win->IsShowed() && win->_nextLevelButton->game_object().active_in_hierarchy() &&
                    win->_doubleRewardMoneyButton->game_object().active_in_hierarchy();
-        }, 900);
+        }, 1200);
         return ready ? win : nullptr;
     }
 
@@ -254,6 +266,38 @@ INSTANTIATE_TEST_SUITE_P(VideoOutcomes, MainGameBonus,
                                            BonusCase{"Skipped", engine::ads::ShowOutcome::Skip, false},
                                            BonusCase{"FailedToShow", engine::ads::ShowOutcome::FailShow, false}),
                          [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.what); });
+
+// 1.5 s after the end of a level: the skin unlock screen while a progress skin is still to earn,
+// otherwise (every progress skin owned) the win screen straight away.
+class MainGameAfterTheWin : public MainGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainGameAfterTheWin, TheUnlockScreenComesOnlyWhileAProgressSkinIsToEarn) {
+    const bool allOwned = GetParam();
+    AFormerPlayer(3);
+    if (allOwned) {
+        for (int s = 0; s < Skins::SkinHoseCount; ++s) Data::DataManager::Instance().UnlockSkin(static_cast<Skins::TypeSkinHoseEnum>(s));
+    }
+    auto* game = PlayToTheEnd();
+    ASSERT_NE(game, nullptr);
+    auto shown = [&] {
+        auto& gui = UI::GUIController::Instance();
+        auto* unlock = gui.FoundScreen<Skins::ScreenUnlockSkin>();
+        auto* win = gui.FoundScreen<Game::ScreenWin>();
+        return (unlock && unlock->IsShowed()) || (win && win->IsShowed());
+    };
+    step(80);
+    EXPECT_FALSE(shown()) << "nothing before 1.5 s";
+    ASSERT_TRUE(step_until(shown, 30));
+    auto& gui = UI::GUIController::Instance();
+    EXPECT_EQ(gui.FoundScreen<Skins::ScreenUnlockSkin>()->IsShowed(), !allOwned);
+    EXPECT_EQ(gui.FoundScreen<Game::ScreenWin>()->IsShowed(), allOwned);
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Pause);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressSkins, MainGameAfterTheWin, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AllOwned" : "OneToEarn");
+                         });
 
 // Each of the camera's framings looks at the vehicle: the middle of its bounds lies on or near the
 // view's axis, and the game framing is exactly the place the content is checked washable from.

@@ -5,7 +5,10 @@
 #include "game/LevelTypes.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
-#include "scenes/MenuGame.h"
+#include "game/level/LevelController.h"
+#include "game/input/InputController.h"
+#include "game/screens/ScreenWin.h"
+#include "scenes/MainGame.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "skins/ScreenShopHoseSkin.h"
@@ -38,29 +41,26 @@ protected:
 };
 
 TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
-    auto menuShown = [] {
-        if (!UI::GUIController::IsAwake()) return false;
-        auto* menu = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>();
-        return menu && menu->IsShowed();
-    };
-    ASSERT_TRUE(step_until(menuShown, 900)) << "the wash scene's menu";
+    // A player who has won a level before, so the level starts on the menu.
+    ASSERT_TRUE(step_until([] { return Data::DataManager::IsAwake() && Data::DataManager::Instance().Loaded(); }, 120));
+    auto& dm = Data::DataManager::Instance();
+    dm.SetIdLevel(1);
+    ASSERT_TRUE(step_until(Scenes::MainGame::MenuIsInteractive, 900)) << "the wash scene's menu";
     // The run's start interstitial comes with the end of the first loading; closed at once.
     step(5);
     if (ads_.is_full_screen_open()) ads_.press_close();
     step(3);
     ASSERT_FALSE(ads_.is_full_screen_open());
-    auto games = eng().world().find_objects_of_type<Scenes::MenuGame>();
+    auto games = eng().world().find_objects_of_type<Scenes::MainGame>();
     ASSERT_EQ(games.size(), 1u);
-    Scenes::MenuGame* game = games.front();
+    Scenes::MainGame* game = games.front();
     engine::GameObject* hose = game->Bay().hose;
     ASSERT_NE(hose, nullptr);
-    auto& dm = Data::DataManager::Instance();
     dm.SetMoney(600);
 
-    // The controller, as the main game makes it, on the real catalogue and models.
-    auto* skins = engine::GameObject::create("SkinHoseController")->add_component<Skins::SkinHoseController>();
-    RunTask(skins, skins->Init(Skins::SkinsHoseConfig::LoadDefault()));
-    skins->SetHoseRoot(hose);
+    // The controller as the main game made it, on the real catalogue and models.
+    auto* skins = game->SkinHoseController();
+    ASSERT_NE(skins, nullptr);
     ASSERT_EQ(skins->SkinsConfig()->SkinInformationShopDataset().size(), 6u);
     ASSERT_EQ(skins->SkinsConfig()->SkinInformationGameDataset().size(), 6u);
     EXPECT_EQ(dm.PlayerData().SkinHoseData.UnlockingTypeSkinHose, TypeSkinHoseEnum::Skin7) << "a new player earns the first game skin";
@@ -68,23 +68,18 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     EXPECT_TRUE(skins->CurrentSkinHoseTransform()->transform().is_child_of(&hose->transform()));
 
     auto& gui = UI::GUIController::Instance();
-    auto* shop = Create<Skins::ScreenShopHoseSkin>(gui, Skins::kScreenShopHoseSkin);
-    auto* unlock = Create<Skins::ScreenUnlockSkin>(gui, Skins::kScreenUnlockSkin);
+    auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+    auto* shop = gui.FoundScreen<Skins::ScreenShopHoseSkin>();
+    auto* unlock = gui.FoundScreen<Skins::ScreenUnlockSkin>();
+    ASSERT_NE(menu, nullptr);
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(unlock, nullptr);
-    int closed = 0;
-    RunTask(shop, Skins::InitShopScreen(*shop, *skins, [&closed] {
-        ++closed;
-        auto& g = UI::GUIController::Instance();
-        g.HideScreen<Skins::ScreenShopHoseSkin>();
-        g.ShowScreen<UI::ScreenMenu>(false);
-    }));
 
     // The menu's shop button: the shop over the bay.
-    gui.HideScreen<UI::ScreenMenu>();
-    gui.ShowScreen<Skins::ScreenShopHoseSkin>(false);
+    Press(menu->_shopButton);
     step(3);
     ASSERT_TRUE(shop->IsShowed());
+    EXPECT_FALSE(menu->IsShowed());
     EXPECT_TRUE(shop->_shopSkinItems.front()->IsSelected()) << "Skin1 is on the hose";
     Press(shop->_buyButton);
     EXPECT_EQ(dm.Money(), 100);
@@ -96,34 +91,38 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     EXPECT_FALSE(shop->IsRouletteRunning());
     EXPECT_EQ(skins->CurrentSkinModelDataset()->TypeSkin, won) << "the drawn skin is on the hose";
     EXPECT_TRUE(skins->CurrentSkinHoseTransform()->transform().is_child_of(&hose->transform()));
-    // Back to Skin1 by its slot, then out.
+    // Back to Skin1 by its slot, then out to the menu.
     Press(shop->_shopSkinItems.front()->_selectButton);
     EXPECT_EQ(dm.CurrentTypeSkinHose(), TypeSkinHoseEnum::Skin1);
     Press(shop->_closeButton);
-    EXPECT_EQ(closed, 1);
     step(2);
     EXPECT_FALSE(shop->IsShowed());
-    EXPECT_TRUE(menuShown());
+    EXPECT_TRUE(menu->IsShowed());
     // Closing the shop may bring an interstitial (the ad controller decides); the player closes it.
     if (ads_.is_full_screen_open()) ads_.press_close();
     step(3);
 
-    // A level: washing starts (only the hose's skin stays loaded), then it is won.
-    skins->OnLevelStageChange(Game::LevelSystem::LevelStageEnum::Wash);
+    // A level whose win fills the progress skin: washing starts (only the hose's skin stays
+    // loaded), a perfect hand washes every step, the unlock screen comes, and its claim by video
+    // leads on to the win screen.
+    dm.AddedPercentUnlockSkin(75.0f);
+    game->PlayGame();
+    ASSERT_TRUE(step_until([&] { return game->LevelController()->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash; }, 900));
     step();
     EXPECT_EQ(skins->SkinModelDatasets().size(), 1u);
-    ASSERT_NE(skins->CurrentSkinHoseTransform(), nullptr);
-    dm.AddedPercentUnlockSkin(75.0f);
-    gui.HideAll();
-    skins->AddPercentUnlockSkin();
-    ASSERT_TRUE(skins->IsUnlockScreenDue());
-    bool winScreen = false;
-    RunTask(unlock, Skins::InitUnlockScreen(*unlock, *skins, [&winScreen] { winScreen = true; }));
-    gui.ShowScreen<Skins::ScreenUnlockSkin>(false);
+    const int hook = eng().add_hook(engine::FramePhase::Input, [game] {
+        if (game->InputController()->IsBlocked()) return;
+        for (auto& surface : game->LevelController()->Vehicle()->Surfaces) surface.Paint->replace();
+    });
+    ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 9000));
+    eng().remove_hook(hook);
+    ASSERT_TRUE(step_until([&] { return unlock->IsShowed(); }, 300)) << "the unlock screen, 1.5 s after the win";
+    EXPECT_FALSE(gui.FoundScreen<Game::ScreenWin>()->IsShowed());
     StepSeconds(2.3f);
     ASSERT_TRUE(unlock->_openUnlockSkinAdsCanvasGroup->game_object().active_self());
     ASSERT_TRUE(WatchVideo(unlock->_openUnlockSkinAdsButton)) << "the claim plays a rewarded video";
-    EXPECT_TRUE(winScreen) << "the win screen follows the claim";
+    step(3);
+    EXPECT_TRUE(gui.FoundScreen<Game::ScreenWin>()->IsShowed()) << "the win screen follows the claim";
     EXPECT_TRUE(dm.IsUnlockSkin(TypeSkinHoseEnum::Skin7));
     EXPECT_EQ(dm.CurrentTypeSkinHose(), TypeSkinHoseEnum::Skin7) << "on the hose from the next level";
     EXPECT_FALSE(unlock->IsShowed());

@@ -34,7 +34,7 @@
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
 #include "persistence/DataManager.h"
-#include "scenes/MenuGame.h"
+#include "scenes/MainGame.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "skins/ScreenShopHoseSkin.h"
@@ -151,45 +151,34 @@ engine::Routine Script(Run& run) {
         auto* menu = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>();
         return menu && menu->IsShowed();
     };
+    // A player who has won a level before: the level starts on the menu.
+    std::function<bool()> dataUp = [] { return Data::DataManager::IsAwake() && Data::DataManager::Instance().Loaded(); };
+    co_await engine::wait_until(dataUp);
+    Data::DataManager::Instance().SetIdLevel(1);
     std::function<bool()> menuUp = menuShown;
     co_await engine::wait_until(menuUp);
     co_await engine::wait_real_seconds(0.5f);
-    auto games = engine::World::current().find_objects_of_type<Scenes::MenuGame>();
+    auto games = engine::World::current().find_objects_of_type<Scenes::MainGame>();
     if (games.empty()) {
         run.failed = run.done = true;
         co_return;
     }
-    engine::Ref<Scenes::MenuGame> game(games.front());
+    engine::Ref<Scenes::MainGame> game(games.front());
     PrepareSave();
 
-    // What the main game does: the controller first, the hose wired, the screens made and filled.
-    auto* skinsObject = engine::GameObject::create("SkinHoseController");
-    engine::Ref<Skins::SkinHoseController> skins(skinsObject->add_component<Skins::SkinHoseController>());
-    engine::Task<void> init = skins->Init(Skins::SkinsHoseConfig::LoadDefault());
-    co_await init;
-    if (game) skins->SetHoseRoot(game->Bay().hose);
+    // The skin controller and both screens as the main game made and wired them.
+    engine::Ref<Skins::SkinHoseController> skins(game->SkinHoseController());
     auto& gui = UI::GUIController::Instance();
-    auto makeShop = gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
-    auto* shop = co_await makeShop;
-    auto makeUnlock = gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
-    auto* unlock = co_await makeUnlock;
+    auto* shop = gui.FoundScreen<Skins::ScreenShopHoseSkin>();
+    auto* unlock = gui.FoundScreen<Skins::ScreenUnlockSkin>();
     if (!shop || !unlock || !skins) {
         run.failed = run.done = true;
         co_return;
     }
     engine::Ref<Skins::ScreenShopHoseSkin> shopRef(shop);
-    engine::Task<void> wire = Skins::InitShopScreen(*shop, *skins, [] {
-        auto& g = UI::GUIController::Instance();
-        g.HideScreen<Skins::ScreenShopHoseSkin>();
-        g.ShowScreen<UI::ScreenMenu>(false);
-        if (auto* top = g.FoundScreen<UI::ScreenTop>()) top->ShowSetting();
-    });
-    co_await wire;
 
     // The menu's shop button.
-    gui.HideScreen<UI::ScreenMenu>();
-    if (auto* top = gui.FoundScreen<UI::ScreenTop>()) top->HideSetting();
-    gui.ShowScreen<Skins::ScreenShopHoseSkin>(false);
+    game->ShowShop();
     co_await engine::wait_real_seconds(1.2f);
     Shot(run, "shop_skins.png");
     co_await engine::wait_real_seconds(0.2f);
@@ -222,7 +211,7 @@ engine::Routine Script(Run& run) {
         // The claimed skin goes on the hose as the next level would put it there.
         skins->SpawnSkin(skins->GetCurrentSkin());
         gui.ShowScreen<UI::ScreenTop>(false);
-        game->Play();
+        game->PlayGame();
         co_await engine::wait_real_seconds(1.5f);
         auto& input = engine::Engine::current().input();
         const int hook = engine::Engine::current().add_hook(engine::FramePhase::Input, [&input] {
@@ -279,7 +268,6 @@ int RunScreens(const Options& o) {
             engine::ads::LocalAdsService ads(
                 engine, engine::ads::LocalAdsSettings::load_file(engine::Paths::assets_dir() / "ads" / "local_ads.json"));
             Scenes::RegisterAll(engine);
-            Skins::RegisterSkinTemplates(engine);
             engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
             ui.set_screen_size(glm::vec2(window->size()));
             engine.add_hook(engine::FramePhase::Input, [&] { window->poll(engine.input()); });
