@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Plays the game's first minutes under a virtual display with scripted taps and writes the
-# screenshots in docs/ (policy window, loading splash, loading bar, menu, settings, an
-# advertisement). Needs the build (scripts/build.sh) and Xvfb (scripts/deps.sh installs it).
+# Plays the game under a virtual display and writes the screenshots in docs/: the first minutes
+# with scripted taps (policy window, loading splash, loading bar, menu, settings, the
+# advertisements, washing in the four sceneries), then the automatic player's first levels
+# (the game screen mid-wash, the win screen, the skin unlock screen, the skin shop and its
+# roulette). Needs the build (scripts/build.sh) and Xvfb (scripts/deps.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs}"
@@ -23,16 +25,28 @@ run --language EN --ads-fill always --level 3 \
 # A later start: the start-up advertisement over the loading bar.
 run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
 # A rewarded video from the development test panel, over the menu of a first start.
+# The automatic player's first five levels from a fresh profile: the screens it meets.
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
+
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
 
 # Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), the jet sweeping the
 # vehicle's side for about twelve seconds before the shot.
 for level in 3 4 6 9; do
-  rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+  # The automatic player's first five levels from a fresh profile: the screens it meets.
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
+
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
   run --language EN --ads-fill never --level "$level" --tap 270,653@310 \
       --drag 300,500,220,560@430-800 --drag 220,560,300,500@802-1150 \
       --screenshot "$out/wash_level$level.png@1140" --frames 1150
 done
+
+# The automatic player's first five levels from a fresh profile: the screens it meets.
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
 
 rm -rf "$data"

@@ -94,6 +94,10 @@ ParseResult parse(const std::vector<std::string>& args) {
             o.exit_at_menu = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-shots") {
+            auto* v = value("a folder");
+            if (!v) return r;
+            o.autoplay_shots = *v;
         } else if (a == "--levels") {
             auto* v = value("a number of levels");
             if (!v) return r;
@@ -160,8 +164,8 @@ ParseResult parse(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.autoplay_levels > 0 && !o.autoplay) {
-        r.error = "--levels counts the levels of --autoplay; add --autoplay";
+    if ((o.autoplay_levels > 0 || !o.autoplay_shots.empty()) && !o.autoplay) {
+        r.error = "--levels and --autoplay-shots are for the automatic player; add --autoplay";
         return r;
     }
     return r;
@@ -180,6 +184,7 @@ std::string usage(const std::string& program) {
            "  --level N           start at wash level N (development builds)\n"
            "  --autoplay          the automatic player plays the game (with --levels N: N won levels, then quit)\n"
            "  --exit-at-menu      quit as soon as the menu takes a tap, telling how long the start took\n"
+           "  --autoplay-shots DIR  the automatic player's pictures of the game, shop, unlock and win screens\n"
            "  --levels N          levels the automatic player wins before the run ends\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"
            "  --screenshot F@N    save frame N as the PNG file F (repeatable; needs a window)\n"

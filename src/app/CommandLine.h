@@ -54,6 +54,8 @@ struct Options {
     // Quit on the first frame the menu takes a tap (for timing the start-up).
     bool exit_at_menu = false;
     int autoplay_levels = 0;
+    // The automatic player's pictures of the screens it meets go here (a window is needed).
+    std::string autoplay_shots;
     int width = 540;
     int height = 960;
 };

@@ -201,6 +201,7 @@ std::unique_ptr<Tools::AutoPlay> make_autoplay(const Options& o, engine::Engine&
     options.levels = o.autoplay_levels;
     options.seed = o.seed.value_or(1u);
     options.screen = glm::vec2(window);
+    options.shotsDir = o.autoplay_shots;
     return std::make_unique<Tools::AutoPlay>(engine, ads, options);
 }
 
@@ -308,11 +309,13 @@ int run_desktop(const Options& o) {
                 auto now = clock::now();
                 float dt = std::chrono::duration<float>(now - last).count();
                 last = now;
-                // A scripted run steps at the fixed frame time, so its shots are the same every run.
-                engine.tick(frame == 0 || !o.shots.empty() ? o.frame_time : dt);
+                // Scripted and automatic runs step at the fixed frame time, so they play the same
+                // every run (and as fast as the drawing allows).
+                const bool fixed = !o.shots.empty() || o.autoplay;
+                engine.tick(frame == 0 || fixed ? o.frame_time : dt);
                 // Without vertical sync, hold the target frame rate ourselves.
                 int fps = engine.time().target_frame_rate();
-                if (fps > 0 && o.shots.empty()) {
+                if (fps > 0 && !fixed) {
                     auto budget = std::chrono::duration<double>(1.0 / fps);
                     auto spent = clock::now() - now;
                     if (spent < budget) {

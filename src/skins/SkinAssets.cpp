@@ -1,5 +1,8 @@
 #include "skins/SkinAssets.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/assets/Addressables.h"
@@ -37,6 +40,15 @@ SkinModelDescription ReadModel(const engine::ResourceLocation& where) {
     return *description;
 }
 
+// Icons are painted on the CPU, which takes a while; each is painted once a run and kept, so the
+// shop of every later level shows them at once.
+std::shared_ptr<const SkinIcon> PaintedIcon(const engine::ResourceLocation& where, bool locked) {
+    static std::map<std::pair<std::string, bool>, std::shared_ptr<const SkinIcon>> painted;
+    auto& icon = painted[{where.internal_id, locked}];
+    if (!icon) icon = SkinIconPainter::MakeIcon(ReadModel(where), locked);
+    return icon;
+}
+
 } // namespace
 
 std::vector<std::string> RegisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder) {
@@ -58,11 +70,11 @@ std::vector<std::string> RegisterSkinAssets(engine::Addressables& assets, std::f
             "skins", file);
         assets.add<SkinIcon>(
             std::string(kIconAddressPrefix) + name,
-            [](const engine::ResourceLocation& where) { return SkinIconPainter::MakeIcon(ReadModel(where), false); },
+            [](const engine::ResourceLocation& where) { return PaintedIcon(where, false); },
             {"skin_icons"}, "skins", file);
         assets.add<SkinIcon>(
             std::string(kLockIconAddressPrefix) + name,
-            [](const engine::ResourceLocation& where) { return SkinIconPainter::MakeIcon(ReadModel(where), true); },
+            [](const engine::ResourceLocation& where) { return PaintedIcon(where, true); },
             {"skin_icons"}, "skins", file);
     }
     return names;

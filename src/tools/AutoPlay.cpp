@@ -6,6 +6,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/ads/LocalAdsService.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/WashAutoPlayer.h"
@@ -25,6 +26,7 @@
 #include "ui/GUIController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -37,9 +39,13 @@ namespace {
 constexpr int kReactMin = 8;
 constexpr int kReactMax = 40;
 
+// The wash scene's game object; looked up again only once the one found before is gone.
 Scenes::MainGame* FindMainGame(engine::Engine& engine) {
+    static engine::Ref<Scenes::MainGame> found;
+    if (found) return found.get();
     auto games = engine.world().find_objects_of_type<Scenes::MainGame>();
-    return games.empty() ? nullptr : games.front();
+    found = engine::Ref<Scenes::MainGame>(games.empty() ? nullptr : games.front());
+    return found.get();
 }
 
 // The tool's own stopwatch for the summary; the game never reads it.
@@ -69,6 +75,19 @@ void AutoPlay::Print(const std::string& line) const {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
+}
+
+void AutoPlay::Shoot(const std::string& name) {
+    if (_options.shotsDir.empty() || std::find(_shot.begin(), _shot.end(), name) != _shot.end()) return;
+    _shot.push_back(name);
+    const std::string path = (std::filesystem::path(_options.shotsDir) / name).string();
+    engine::render::FrameCapture::request(path, [](bool ok, const std::string& where) {
+        if (ok) {
+            engine::Log::info("Took screenshot to: " + where);
+        } else {
+            engine::Log::error("Screenshot failed: couldn't write " + where);
+        }
+    });
 }
 
 bool AutoPlay::Tap(engine::ui::Button* button) {
@@ -205,6 +224,17 @@ bool AutoPlay::HandleWashScene() {
             _rewardsPaid += level->CurrentLevelData().RewardLevel();
             return true;
         }
+        if (level && level->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash) {
+            if (level->CurrentStep() != _stepSeen) {
+                _stepSeen = level->CurrentStep();
+                _stepStart = _engine.time().time();
+            }
+            // Half way through a four-step level, a while into its second side.
+            if (Scenes::MainGame::PlayedLevels() >= 2 && level->CountStep() >= 4 && _stepSeen == 1 &&
+                _engine.time().time() - _stepStart > 9.0 && game->InputController()->ActiveInput()) {
+                Shoot("game_screen.png");
+            }
+        }
         _washer->Feed();
         return true;
     }
@@ -242,8 +272,18 @@ bool AutoPlay::HandleShop() {
         _spentOnSkins += shop->CostSkinUnlock() * (owned() - _ownedBeforeShop);
         _skinsUnlocked += owned() - _ownedBeforeShop;
     }
-    if (shop->IsRouletteRunning()) return true;
+    if (shop->IsRouletteRunning()) {
+        if (++_rouletteFrames == 70) Shoot("shop_roulette.png");
+        return true;
+    }
+    _rouletteFrames = 0;
     if (!_boughtInShop && dm.Money() >= shop->CostSkinUnlock() && _buyTries < 8) {
+        if (Usable(shop->_buyButton.get()) && !_options.shotsDir.empty() &&
+            std::find(_shot.begin(), _shot.end(), "shop_skins.png") == _shot.end()) {
+            Shoot("shop_skins.png");
+            _waitFrames = 5;
+            return true;
+        }
         // The buy button is on the shop's own tab (the shop opens on the tab of the hose's skin),
         // and comes alive once the shop has appeared.
         ++_buyTries;
@@ -259,6 +299,13 @@ bool AutoPlay::HandleUnlockScreen() {
     auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
     if (!unlock || !unlock->IsShowed()) return false;
     // A full skin is claimed by video most of the time; otherwise the player goes on.
+    if (Usable(unlock->_openUnlockSkinAdsButton.get()) && !_options.shotsDir.empty() &&
+        std::find(_shot.begin(), _shot.end(), "unlock_skin.png") == _shot.end()) {
+        // Once its button has faded in.
+        _waitFrames = 45;
+        if (++_unlockLooks > 1) Shoot("unlock_skin.png");
+        return true;
+    }
     if (Usable(unlock->_openUnlockSkinAdsButton.get()) && Chance(0.7)) {
         _videoFor = VideoFor::Skin;
         Tap(unlock->_openUnlockSkinAdsButton.get());
@@ -279,6 +326,7 @@ bool AutoPlay::HandleWinScreen() {
     // the bonus once, the others (and those whose video did not pay) go on.
     if (_bonusWait < 0) _bonusWait = Between(20, 160);
     if (_bonusWait > 0) {
+        if (_bonusWait == 10) Shoot("win_screen.png");
         --_bonusWait;
         return true;
     }

@@ -48,6 +48,10 @@ public:
         double stuckSeconds = 600.0;    // simulated seconds without a won level before giving up
         glm::vec2 screen{540.0f, 960.0f};  // the window, pixels
         std::function<void(const std::string&)> print;  // one line per level; empty: stdout
+        // When set, the player takes pictures of what it meets into this folder, each once:
+        // game_screen.png (mid-wash on a later level), win_screen.png, unlock_skin.png (a full
+        // skin), shop_skins.png and shop_roulette.png.
+        std::string shotsDir;
     };
 
     // One won level, as printed.
@@ -104,6 +108,8 @@ private:
     [[nodiscard]] int Between(int lo, int hi);
     void FinishLevel();
     void Print(const std::string& line) const;
+    // A picture of the next drawn frame under Options::shotsDir, once per name.
+    void Shoot(const std::string& name);
 
     engine::Engine& _engine;
     engine::ads::LocalAdsService* _ads;
@@ -142,6 +148,11 @@ private:
     std::int64_t _bonusesPaid = 0;
     double _simulatedStart = -1.0;
     double _wallStart = -1.0;           // steady clock seconds at the first level
+    std::vector<std::string> _shot;     // pictures taken
+    int _stepSeen = -1;                 // the wash step being watched for the game screen's picture
+    double _stepStart = 0.0;
+    int _rouletteFrames = 0;
+    int _unlockLooks = 0;
 };
 
 } // namespace Common::BaseLogic::Tools
