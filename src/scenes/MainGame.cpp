@@ -126,7 +126,8 @@ bool MainGame::MenuIsInteractive() {
     auto& gui = GUIController::Instance();
     auto* menu = gui.FoundScreen<UI::ScreenMenu>();
     auto* loading = gui.FoundScreen<UI::ScreenFakeLoading>();
-    return menu && menu->IsShowed() && !(loading && loading->IsShowed());
+    // The loading screen takes every touch until it has faded out completely.
+    return menu && menu->IsShowed() && !(loading && loading->game_object().active_in_hierarchy());
 }
 
 void MainGame::StartGame() {

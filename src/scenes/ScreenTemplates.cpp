@@ -25,6 +25,10 @@ void BuildScreenFakeLoading(engine::GameObject& root) {
     screen->appearEffect = UI::GUIScreen::EffectType::None;
     screen->fadeEffect = UI::GUIScreen::EffectType::Alpha;
     screen->canvasGroup = root.add_component<engine::ui::CanvasGroup>();
+    // The bar covers the scene being made under it: it takes every touch, so nothing under it
+    // (the menu is made and shown before the bar goes) can be tapped through it.
+    auto* blocker = WidgetFactory::image(&root, "TouchBlocker", "", {1, 1, 1, 0}, {1080, 1920});
+    engine::ui::rect_of(&blocker->game_object())->stretch();
     BuildSplash(&root);
 
     auto parts = WidgetFactory::slider(&root, Palette::kYellow, {760, 70});

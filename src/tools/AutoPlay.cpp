@@ -203,7 +203,7 @@ bool AutoPlay::HandleWashScene() {
     auto& gui = UI::GUIController::Instance();
     auto* menu = gui.FoundScreen<UI::ScreenMenu>();
     if (HandleShop()) return true;
-    if (menu && menu->IsShowed() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu) {
+    if (menu && Scenes::MainGame::MenuIsInteractive()) {
         _balanceBefore = dm.Money();
         Tap(menu->_startButton.get());
         return true;
@@ -258,7 +258,7 @@ bool AutoPlay::HandleShop() {
     };
     if (!shop->IsShowed()) {
         // A skin the player can pay for: a look into the shop before the level.
-        if (_shopVisited || !menu || !menu->IsShowed() || skins->IsAllSkinShopOpen() ||
+        if (_shopVisited || !menu || !Scenes::MainGame::MenuIsInteractive() || skins->IsAllSkinShopOpen() ||
             dm.Money() < shop->CostSkinUnlock()) {
             return false;
         }

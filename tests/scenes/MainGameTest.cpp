@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Files.h"
+#include "engine/services/Paths.h"
 #include "engine/ui/Button.h"
 #include "game/camera/MainCamera.h"
 #include "game/input/InputController.h"
@@ -12,7 +13,9 @@
 #include "skins/ScreenUnlockSkin.h"
 #include "skins/SkinTypes.h"
 #include "engine/services/ads/LocalAdsService.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
 #include "menu/PopupSetting.h"
 #include "menu/ScreenMenu.h"
@@ -165,6 +168,42 @@ TEST_F(MainGameTest, AFormerPlayerSeesTheMenuUnderTheTopBarAndItsSettings) {
     gui.PopScreen();
     step(2);
     EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Menu);
+}
+
+// The loading bar covers the menu made under it: a tap on the menu's Play there does nothing.
+TEST_F(MainGameTest, TheLoadingBarCatchesATapMeantForTheMenuUnderIt) {
+    // The pointer dispatch of a 540 x 960 window.
+    engine::ui::UiSystem ui(eng(), {.assets_dir = engine::Paths::assets_dir()});
+    ui.set_screen_size({540, 960});
+    AFormerPlayer(2);
+    auto loadingOverMenu = [] {
+        if (!UI::GUIController::IsAwake()) return false;
+        auto& gui = UI::GUIController::Instance();
+        auto* loading = gui.FoundScreen<UI::ScreenFakeLoading>();
+        auto* menu = gui.FoundScreen<UI::ScreenMenu>();
+        return loading && loading->IsShowed() && menu && menu->IsShowed();
+    };
+    ASSERT_TRUE(step_until(loadingOverMenu, 900));
+    auto* play = UI::GUIController::Instance().FoundScreen<UI::ScreenMenu>()->_startButton.get();
+    const glm::vec2 at = engine::ui::rect_of(&play->game_object())->screen_rect().center();
+    // A finger's tap, fed in the input phase of two frames: down, then up.
+    auto tap = [&] {
+        int frame = 0;
+        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
+            eng().input().set_mouse_position(at);
+            eng().input().set_mouse_button(0, frame++ == 0);
+        });
+        step(3);
+        eng().remove_hook(hook);
+    };
+    tap();
+    EXPECT_NE(GameManager::Instance().CurrentStateGame(), StateGameEnum::Game) << "the tap went through the loading bar";
+
+    // Once the bar is gone, the same tap plays.
+    ASSERT_TRUE(step_until(Scenes::MainGame::MenuIsInteractive, 900));
+    step(60); // the menu's buttons have come in
+    tap();
+    EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Game);
 }
 
 TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
