@@ -207,6 +207,7 @@ void World::set_root_index(GameObject& go, int index) {
 void World::run_start() {
     for (std::size_t i = 0; i < start_queue_.size(); ++i) {
         Component* c = start_queue_[i];
+        if (!c) continue;
         c->start_queued_ = false;
         if (c->destroy_requested() || c->started_ || !c->is_active_and_enabled()) {
             continue;
@@ -384,6 +385,12 @@ void World::unlist(Component& c) {
     if (c.world_index_ < components_.size() && components_[c.world_index_] == &c) {
         components_[c.world_index_] = nullptr;
         ++dead_components_;
+    }
+    // A component enabled in the frame its scene goes waits for a start it will never get: it
+    // leaves the queue too (emptied in place, the queue may be walked right now).
+    if (c.start_queued_) {
+        std::replace(start_queue_.begin(), start_queue_.end(), &c, static_cast<Component*>(nullptr));
+        c.start_queued_ = false;
     }
 }
 

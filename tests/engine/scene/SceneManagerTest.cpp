@@ -68,3 +68,37 @@ TEST_F(Scenes, AsyncLoadReportsProgressAndWaitsForActivation) {
 }
 
 } // namespace
+
+namespace {
+// Counts the starts of its kind; an object of the first scene made active in the frame the scene
+// is left queues one that must never come.
+struct CountsStarts : engine::Component {
+    static inline int starts = 0;
+    void start() override { ++starts; }
+};
+// Shows its object's inactive child in its update: after the frame's start phase.
+struct ShowsChildInUpdate : engine::Component {
+    engine::Ref<engine::GameObject> child;
+    void update() override {
+        if (child) child->set_active(true);
+    }
+};
+} // namespace
+
+TEST_F(Scenes, AComponentEnabledInTheFrameItsSceneGoesNeverStarts) {
+    eng().scenes().load_first("first");
+    auto* parent = GameObject::create("parent");
+    auto* child = GameObject::create("child", parent);
+    child->set_active(false);
+    child->add_component<CountsStarts>();
+    auto* shower = parent->add_component<ShowsChildInUpdate>();
+    step(); // the parent starts
+    CountsStarts::starts = 0;
+    Ref<GameObject> gone(child);
+    shower->child = gone;  // its next update shows the child, whose start would come next frame
+    EXPECT_TRUE(eng().scenes().load_scene("second"));
+    step(); // the child is enabled again in this frame's update, and the scene goes at its end
+    EXPECT_FALSE(gone.valid());
+    step(2); // the next frames' start phases must not reach the freed component
+    EXPECT_EQ(CountsStarts::starts, 0);
+}
