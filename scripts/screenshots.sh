@@ -25,24 +25,17 @@ run --language EN --ads-fill always --level 3 \
 # A later start: the start-up advertisement over the loading bar.
 run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
 # A rewarded video from the development test panel, over the menu of a first start.
-# The automatic player's first five levels from a fresh profile: the screens it meets.
-rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
-run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
-
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
 
-# Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), the jet sweeping the
-# vehicle's side for about twelve seconds before the shot.
+# Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), each pictured
+# by the automatic player a while into the vehicle's second side.
 for level in 3 4 6 9; do
-  # The automatic player's first five levels from a fresh profile: the screens it meets.
-rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
-run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
-
-rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
-  run --language EN --ads-fill never --level "$level" --tap 270,653@310 \
-      --drag 300,500,220,560@430-800 --drag 220,560,300,500@802-1150 \
-      --screenshot "$out/wash_level$level.png@1140" --frames 1150
+  rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+  shots="$(mktemp -d)"
+  run --language EN --ads-fill never --level "$level" --autoplay --levels 1 --seed 5 --autoplay-shots "$shots"
+  if [ -f "$shots/game_screen.png" ]; then cp "$shots/game_screen.png" "$out/wash_level$level.png"; fi
+  rm -rf "$shots"
 done
 
 # The automatic player's first five levels from a fresh profile: the screens it meets.
