@@ -1,8 +1,13 @@
 #include "skins/SkinAssets.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
+#include "engine/services/Files.h"
+#include "engine/services/Hash.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/assets/Addressables.h"
@@ -40,12 +45,58 @@ SkinModelDescription ReadModel(const engine::ResourceLocation& where) {
     return *description;
 }
 
-// Icons are painted on the CPU, which takes a while; each is painted once a run and kept, so the
-// shop of every later level shows them at once.
+// Icons are painted on the CPU, which takes a while: each is painted once a run and kept, and
+// kept on disk too (the data folder's cache, named after the model file, the lock and the painter's
+// version), so a later start shows the shop without painting. A cache file that does not read back
+// whole is painted over.
+constexpr std::uint32_t kIconPainterVersion = 1;
+
+} // namespace
+
+std::optional<SkinIconPainter::Picture> ReadCachedIcon(const std::filesystem::path& file) {
+    const auto read = engine::Files::read_file(file.string());
+    if (!read.ok || read.contents.size() < 8) return std::nullopt;
+    std::uint32_t w = 0, h = 0;
+    std::memcpy(&w, read.contents.data(), 4);
+    std::memcpy(&h, read.contents.data() + 4, 4);
+    if (w == 0 || h == 0 || w > 4096 || h > 4096 || read.contents.size() != 8 + std::size_t{w} * h * 4) return std::nullopt;
+    SkinIconPainter::Picture picture;
+    picture.width = static_cast<int>(w);
+    picture.height = static_cast<int>(h);
+    picture.rgba.assign(read.contents.begin() + 8, read.contents.end());
+    return picture;
+}
+
+void WriteCachedIcon(const std::filesystem::path& file, const SkinIconPainter::Picture& picture) {
+    std::string bytes(8, '\0');
+    const auto w = static_cast<std::uint32_t>(picture.width), h = static_cast<std::uint32_t>(picture.height);
+    std::memcpy(bytes.data(), &w, 4);
+    std::memcpy(bytes.data() + 4, &h, 4);
+    bytes.append(reinterpret_cast<const char*>(picture.rgba.data()), picture.rgba.size());
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const auto written = engine::Files::write_file_atomic(file.string(), bytes);
+    if (!written.ok) engine::Log::warning("The skin icon cache " + file.string() + " could not be written: " + written.error);
+}
+
+namespace {
+
 std::shared_ptr<const SkinIcon> PaintedIcon(const engine::ResourceLocation& where, bool locked) {
     static std::map<std::pair<std::string, bool>, std::shared_ptr<const SkinIcon>> painted;
     auto& icon = painted[{where.internal_id, locked}];
-    if (!icon) icon = SkinIconPainter::MakeIcon(ReadModel(where), locked);
+    if (icon) return icon;
+    const auto source = engine::Files::read_file(where.internal_id);
+    char name[64];
+    std::snprintf(name, sizeof name, "icon-%016llx-%s-v%u.rgba",
+                  static_cast<unsigned long long>(engine::fnv1a64(source.ok ? source.contents : where.internal_id)),
+                  locked ? "locked" : "open", static_cast<unsigned>(kIconPainterVersion));
+    const std::filesystem::path cached = engine::Paths::data_dir() / "cache" / name;
+    std::optional<SkinIconPainter::Picture> picture = ReadCachedIcon(cached);
+    if (!picture) {
+        picture = SkinIconPainter::Paint(ReadModel(where), locked);
+        WriteCachedIcon(cached, *picture);
+    }
+    icon = SkinIconPainter::FromPicture(*picture);
     return icon;
 }
 

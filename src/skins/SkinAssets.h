@@ -12,7 +12,10 @@
 //     Skins::RegisterSkinAssets(engine.assets());   // once, before the scenes are built
 //     auto config = co_await engine.assets().load_asset_async<Skins::SkinsHoseConfig>("SkinsHoseConfig");
 
+#include "skins/SkinIcon.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,11 @@ inline constexpr std::string_view kLockIconAddressPrefix = "SkinIconLock/";
 
 // Registers the addresses above for the skins folder (the running game's assets/skins when
 // empty). Returns the names of the model files found, sorted.
+// The icon cache's files: width and height (32 bits each, this machine's order), then the RGBA
+// bytes. Reading gives nothing for a missing file or one that does not hold a whole picture.
+[[nodiscard]] std::optional<SkinIconPainter::Picture> ReadCachedIcon(const std::filesystem::path& file);
+void WriteCachedIcon(const std::filesystem::path& file, const SkinIconPainter::Picture& picture);
+
 std::vector<std::string> RegisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder = {});
 // Forgets them again.
 void UnregisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder = {});

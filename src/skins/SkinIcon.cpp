@@ -225,7 +225,10 @@ SkinIconPainter::Picture SkinIconPainter::Paint(const SkinModelDescription& mode
 }
 
 std::shared_ptr<const SkinIcon> SkinIconPainter::MakeIcon(const SkinModelDescription& model, bool locked) {
-    Picture picture = Paint(model, locked);
+    return FromPicture(Paint(model, locked));
+}
+
+std::shared_ptr<const SkinIcon> SkinIconPainter::FromPicture(const Picture& picture) {
     auto texture = std::make_shared<engine::render::Texture>();
     if (!texture->create(picture.width, picture.height, engine::render::TextureFormat::Rgba8, picture.rgba)) return nullptr;
     texture->mipmaps = true;

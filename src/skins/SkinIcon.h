@@ -52,6 +52,8 @@ public:
     [[nodiscard]] static Picture Paint(const SkinModelDescription& model, bool locked, const Style& style);
     [[nodiscard]] static Picture Paint(const SkinModelDescription& model, bool locked) { return Paint(model, locked, Style{}); }
     [[nodiscard]] static std::shared_ptr<const SkinIcon> MakeIcon(const SkinModelDescription& model, bool locked);
+    // The icon of a picture painted before; null when the texture cannot be made.
+    [[nodiscard]] static std::shared_ptr<const SkinIcon> FromPicture(const Picture& picture);
 };
 
 } // namespace Common::BaseLogic::Skins

@@ -1,6 +1,7 @@
 #include "engine/services/sound/SoundLibrary.h"
 
 #include "engine/services/Files.h"
+#include "engine/services/Hash.h"
 #include "engine/services/Log.h"
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
@@ -31,14 +32,6 @@ double rough_seconds(const SoundRecipe& recipe) {
 // Bump when the synthesiser's output changes, so that no start plays clips of an older one.
 constexpr std::uint32_t kSynthVersion = 1;
 constexpr std::uint32_t kCacheMagic = 0x43574331; // "CWC1"
-
-std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 template <class T>
 void put(std::string& out, const T& v) {
@@ -135,7 +128,7 @@ std::vector<SoundClip> render_all(const std::vector<SoundRecipe>& recipes) {
 std::filesystem::path SoundLibrary::cache_file(std::string_view json_text, const std::filesystem::path& cache_dir) {
     char name[40];
     std::snprintf(name, sizeof name, "sounds-%016llx-v%u.bin",
-                  static_cast<unsigned long long>(fnv1a(json_text)), static_cast<unsigned>(kSynthVersion));
+                  static_cast<unsigned long long>(fnv1a64(json_text)), static_cast<unsigned>(kSynthVersion));
     return cache_dir / name;
 }
 
