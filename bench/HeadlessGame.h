@@ -6,6 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/render/scene/SceneComponents.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/UiSystem.h"
@@ -29,6 +30,7 @@ public:
     }
     ~HeadlessGame() {
         engine::Log::set_enabled(true);
+        engine::Application::set_headless(false);
         std::error_code ignored;
         std::filesystem::remove_all(data_, ignored);
     }
@@ -45,6 +47,8 @@ public:
 
 private:
     static std::filesystem::path prepare(const std::filesystem::path& data) {
+        // As `carwash --headless` runs: no meshes, sceneries or portraits are built for drawing.
+        engine::Application::set_headless(true);
         std::filesystem::remove_all(data);
         engine::Paths::set_data_dir(data);
         engine::Log::set_enabled(false);
