@@ -3,9 +3,9 @@
 // own, the UI at 540 x 960 and the null renderer drawing every frame as the game's own headless
 // runner does. Logging is off while it lives; the data folder goes with it.
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"

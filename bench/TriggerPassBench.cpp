@@ -4,7 +4,7 @@
 // the listeners included. Arguments: colliders, moving (0/1), length of the road in metres (a
 // short road packs the colliders into many overlaps).
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"

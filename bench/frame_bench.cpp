@@ -3,7 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 

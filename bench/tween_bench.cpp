@@ -2,7 +2,7 @@
 // update callback, and of transforms (position, rotation and scale of live game objects); and the
 // steady churn of short tweens made and finished every frame.
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/tween/TransformTweens.h"

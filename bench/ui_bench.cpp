@@ -4,7 +4,7 @@
 // frame (16.7 ms). Cases: nothing changes; the coin counter changes every frame (the top bar
 // rebuilds); every canvas rebuilds every frame (layout and batching of the whole UI).
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"

@@ -13,9 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/services/Log.h"
-#include "game/content/ContentNames.h"
-#include "game/content/VehicleCatalogue.h"
-#include "game/content/VehicleReader.h"
+#include "game/vehicles/ContentNames.h"
+#include "game/vehicles/VehicleCatalogue.h"
+#include "game/vehicles/VehicleReader.h"
 
 #include <filesystem>
 #include <string>

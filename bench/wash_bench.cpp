@@ -17,9 +17,9 @@
 
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/wash/WashBay.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/TestAdmobController.h"
 #include "core/utilities/Random.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
@@ -14,12 +14,12 @@
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/MixerSoundService.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/VehiclePortraits.h"
 #include "scenes/MainGame.h"
 #include "scenes/Scenes.h"
-#include "tools/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 
 #include <SDL.h>
 

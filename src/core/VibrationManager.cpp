@@ -1,6 +1,6 @@
 #include "core/VibrationManager.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "persistence/DataManager.h"
 
 namespace Common::BaseLogic {

@@ -1,8 +1,8 @@
 #include "persistence/DataManager.h"
 
-#include "ads/AdsStaticData.h"
+#include "core/types/AdsStaticData.h"
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"

@@ -14,12 +14,12 @@
 // A persistent singleton made and initialised by the boot component.
 
 #include "core/Singleton.h"
-#include "game/LevelData.h"
-#include "game/LevelTypes.h"
-#include "meta/car/CarTypes.h"
+#include "core/types/LevelData.h"
+#include "core/types/LevelTypes.h"
+#include "core/types/CarTypes.h"
 #include "persistence/DefaultProfile.h"
 #include "persistence/GameData.h"
-#include "skins/SkinTypes.h"
+#include "core/types/SkinTypes.h"
 
 #include <cstdint>
 #include <filesystem>

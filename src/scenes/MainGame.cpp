@@ -7,7 +7,7 @@
 #include "core/UpdaterController.h"
 #include "core/VibrationManager.h"
 #include "core/utilities/StringParser.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderMath.h"
@@ -19,8 +19,8 @@
 #include "engine/ui/WidgetFactory.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/MainCamera.h"
-#include "game/content/ContentIssues.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/ContentIssues.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
@@ -44,9 +44,9 @@
 #include "skins/SkinTemplates.h"
 #include "meta/MetaGameConfig.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
-#include "ui/loading/FakeLoadingController.h"
-#include "ui/loading/ScreenFakeLoading.h"
+#include "gui/GUIController.h"
+#include "gui/loading/FakeLoadingController.h"
+#include "gui/loading/ScreenFakeLoading.h"
 
 #include <glm/gtc/quaternion.hpp>
 

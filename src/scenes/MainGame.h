@@ -14,7 +14,7 @@
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 #include "game/screens/VehiclePicture.h"
 #include "game/wash/WashBay.h"
 

@@ -2,9 +2,9 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdsConfig.h"
-#include "core/ManagersCreator.h"
+#include "boot/ManagersCreator.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
 #include "engine/ui/Canvas.h"
@@ -19,9 +19,9 @@
 #include "scenes/MainGame.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
-#include "ui/loading/ScreenLoadingScene.h"
-#include "scenes/SceneNames.h"
-#include "tools/TakeScreenshot.h"
+#include "gui/loading/ScreenLoadingScene.h"
+#include "core/types/SceneNames.h"
+#include "devtools/TakeScreenshot.h"
 
 namespace Common::BaseLogic::Scenes {
 

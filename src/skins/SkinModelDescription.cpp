@@ -1,7 +1,7 @@
 #include "skins/SkinModelDescription.h"
 
 #include "engine/services/Log.h"
-#include "game/content/ContentNames.h"
+#include "game/vehicles/ContentNames.h"
 #include "skins/SkinFiles.h"
 #include "skins/SkinsHoseConfig.h"
 

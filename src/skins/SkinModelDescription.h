@@ -20,8 +20,8 @@
 // out of the skin's icons and the shop's preview (the far end of the hose), so that they show the
 // nozzle large; the wash bay's hose model has every part.
 
-#include "game/content/VehicleDescription.h"
-#include "skins/SkinTypes.h"
+#include "game/vehicles/VehicleDescription.h"
+#include "core/types/SkinTypes.h"
 
 #include <filesystem>
 #include <optional>

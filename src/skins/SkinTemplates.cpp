@@ -1,9 +1,9 @@
 #include "skins/SkinTemplates.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
-#include "engine/render/ui/ShapeCanvas.h"
+#include "engine/render/sprites/ShapeCanvas.h"
 #include "engine/services/assets/Addressables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,8 +2,8 @@
 
 #include "ads/AdsTestSupport.h"
 #include "engine/services/Log.h"
-#include "ui/loading/FakeLoadingController.h"
-#include "ui/loading/IStartInterstitial.h"
+#include "gui/loading/FakeLoadingController.h"
+#include "gui/loading/IStartInterstitial.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -11,7 +11,7 @@
 #include "game/level/LevelController.h"
 #include "game/screens/ScreenWin.h"
 #include "skins/ScreenUnlockSkin.h"
-#include "skins/SkinTypes.h"
+#include "core/types/SkinTypes.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -23,12 +23,12 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveSerializer.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
-#include "ui/GUIController.h"
-#include "ui/loading/ScreenFakeLoading.h"
+#include "gui/GUIController.h"
+#include "gui/loading/ScreenFakeLoading.h"
 
 #include <algorithm>
 #include <cmath>

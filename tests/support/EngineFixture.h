@@ -1,7 +1,7 @@
 #pragma once
 // A running engine for tests: frames are stepped by hand at a fixed 1/60 s.
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>

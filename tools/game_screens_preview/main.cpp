@@ -21,12 +21,12 @@
 #include "core/GameManager.h"
 #include "core/PoolController.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
@@ -36,7 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
@@ -50,7 +50,7 @@
 #include "menu/MenuTemplates.h"
 #include "menu/ScreenTop.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <SDL.h>
 

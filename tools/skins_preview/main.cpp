@@ -20,12 +20,12 @@
 // 2 bad options.
 
 #include "core/GameManager.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Image.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Settings.h"
@@ -35,7 +35,7 @@
 #include "menu/ScreenTop.h"
 #include "persistence/DataManager.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "skins/ScreenShopHoseSkin.h"
 #include "skins/ScreenUnlockSkin.h"
@@ -43,7 +43,7 @@
 #include "skins/SkinIcon.h"
 #include "skins/SkinScreens.h"
 #include "skins/SkinTemplates.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 // later, to try the controls without a hand on the mouse. Run it from the build folder (it reads
 // assets/fonts there) or set CARWASH_ASSETS.
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Image.h"

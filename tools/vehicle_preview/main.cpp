@@ -33,14 +33,14 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/TextLayout.h"
-#include "engine/render/ui/QuadBatch.h"
-#include "engine/render/ui/SpriteAtlas.h"
-#include "engine/render/ui/UiSprites.h"
+#include "engine/render/sprites/QuadBatch.h"
+#include "engine/render/sprites/SpriteAtlas.h"
+#include "engine/render/sprites/UiSprites.h"
 #include "engine/services/Log.h"
-#include "game/content/ContentNames.h"
-#include "game/content/VehicleCatalogue.h"
-#include "game/content/WashAim.h"
-#include "game/content/WashSweep.h"
+#include "game/vehicles/ContentNames.h"
+#include "game/vehicles/VehicleCatalogue.h"
+#include "game/vehicles/WashAim.h"
+#include "game/vehicles/WashSweep.h"
 
 #include <SDL.h>
 

@@ -16,7 +16,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/ui/QuadBatch.h"
+#include "engine/render/sprites/QuadBatch.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/sprites/SpriteAtlas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"

@@ -19,7 +19,7 @@
 // change counters; any change rebuilds the layout and the quads of that canvas only.
 // Layout results (rects, the hit list, the batch) stay valid until the next pass.
 
-#include "engine/render/ui/QuadBatch.h"
+#include "engine/render/sprites/QuadBatch.h"
 #include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiGeometry.h"
 

@@ -21,7 +21,7 @@
 // "icon_sound", "icon_vibration", "icon_sparkle", "icon_back", "icon_home", "coin", "star",
 // "nozzle", "droplet", "gem".
 
-#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/sprites/SpriteAtlas.h"
 
 #include <string>
 #include <vector>

@@ -17,7 +17,7 @@
 // Only one UiSystem lives at a time; UiSystem::current() reaches it. Main thread only.
 
 #include "engine/render/text/FontLibrary.h"
-#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/sprites/SpriteAtlas.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <glm/glm.hpp>

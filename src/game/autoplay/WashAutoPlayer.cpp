@@ -4,8 +4,8 @@
 #include "engine/paint/JetPainter.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/render/RenderMath.h"
-#include "game/content/VehicleModel.h"
-#include "game/content/WashAim.h"
+#include "game/vehicles/VehicleModel.h"
+#include "game/vehicles/WashAim.h"
 #include "game/level/LevelStep.h"
 
 #include <algorithm>

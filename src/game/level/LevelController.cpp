@@ -4,7 +4,7 @@
 #include "engine/object/Ref.h"
 #include "engine/services/Log.h"
 #include "engine/services/assets/Addressables.h"
-#include "game/content/ContentNames.h"
+#include "game/vehicles/ContentNames.h"
 #include "game/level/LevelChoice.h"
 #include "persistence/DataManager.h"
 

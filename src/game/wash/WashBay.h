@@ -14,7 +14,7 @@
 //
 // All objects belong to the active scene; the pointers are valid until it unloads.
 
-#include "game/content/WashAim.h"
+#include "game/vehicles/WashAim.h"
 #include "game/input/InputController.h"
 #include "game/wash/VehicleView.h"
 #include "game/wash/WashController.h"

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
 #include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "support/EngineFixture.h"
 
 #include <cmath>
