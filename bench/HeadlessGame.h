@@ -3,6 +3,7 @@
 // own, the UI at 540 x 960 and the null renderer drawing every frame as the game's own headless
 // runner does. Logging is off while it lives; the data folder goes with it.
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/render/SceneComponents.h"
@@ -58,7 +59,7 @@ private:
     std::filesystem::path data_;
 
 public:
-    engine::Engine eng;
+    engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
     engine::render::NullRenderer renderer;
     engine::ui::UiSystem ui;
 };

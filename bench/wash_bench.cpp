@@ -17,6 +17,7 @@
 
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "game/vehicles/VehicleCatalogue.h"
@@ -34,7 +35,7 @@ using Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum;
 namespace {
 
 struct Rig {
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
     std::shared_ptr<Content::VehicleModel> vehicle;
     Content::VehicleStepData step;
     Game::WashBay bay;

@@ -10,6 +10,7 @@
 #include "engine/services/Paths.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "engine/services/sound/SoundLibrary.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/MixerSoundService.h"
@@ -218,7 +219,7 @@ int autoplay_exit_code(const Options& o, const Tools::AutoPlay* autoplay) {
 
 int run_headless(const Options& o) {
     MenuWatch menu(o);
-    engine::Engine engine;
+    engine::Engine engine(std::make_unique<engine::HeadlessSoundService>());
     configure(o, engine);
     auto ads = make_ads(o, engine);
     load_sounds(engine);
@@ -270,9 +271,8 @@ int run_desktop(const Options& o) {
             return 1;
         }
         {
-            engine::Engine engine;
+            engine::Engine engine(std::make_unique<engine::MixerSoundService>());
             configure(o, engine);
-            engine.set_sound(std::make_unique<engine::MixerSoundService>());
             engine.set_browser(std::make_unique<engine::DesktopBrowser>());
             auto ads = make_ads(o, engine);
             load_sounds(engine);

@@ -2,6 +2,7 @@
 
 #include "core/types/AdsStaticData.h"
 #include "core/GameSound.h"
+#include "core/VibrationManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/services/Application.h"
@@ -29,7 +30,10 @@ TypeLanguageEnum language_of(const std::string& code) {
 
 // [SECTION] set-up and file
 
-void DataManager::awake() { engine::dont_destroy_on_load(&game_object()); }
+void DataManager::awake() {
+    engine::dont_destroy_on_load(&game_object());
+    VibrationManager::SetSettingSource(this, [this] { return Vibration(); });
+}
 
 void DataManager::start() {
     if (_clearProfileOnStart) {

@@ -100,7 +100,7 @@ TEST_F(GameRoutes, BootMakesTheDataManagerWithTheDefaultProfileAndTheAnalyticsSe
 }
 
 TEST(Boot, WithoutAnalyticsNoSenderIsMade) {
-    engine::Engine eng;
+    engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
     test_support::ScopedDataDir data;
     {
         engine::WorldBatch batch(eng.world());

@@ -21,6 +21,7 @@
 #include "core/GameManager.h"
 #include "core/PoolController.h"
 #include "core/UpdaterController.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -325,7 +326,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine;
+        engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
         (void)engine::SoundLibrary::load_file(engine::Paths::assets_dir() / "sounds" / "recipes.json", engine.sound());
         Common::BaseLogic::Data::DataManager::Instance().Init("ScreensPreview", true, std::nullopt, opt.language);
         Level::LevelController::RegisterVehicleAddresses(engine.assets(), catalogue);

@@ -17,6 +17,7 @@
 #include "game/visual/Fireworks.h"
 #include "game/visual/VisualController.h"
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -150,7 +151,7 @@ std::string ShotPath(const std::string& base, const std::string& name, bool seve
 // Shows one scenery; returns false when something failed.
 bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::SceneryFile& sceneries,
                 engine::SdlWindow& window, engine::render::Renderer& renderer, bool several) {
-    engine::Engine engine;
+    engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
     engine::render::SceneDrawing::reset_environment();
     VisualSystem::RegisterSceneries(engine.assets(), sceneries);
     auto config = std::make_shared<const VisualSystem::VisualsConfig>(sceneries.config);

@@ -20,6 +20,7 @@
 // 2 bad options.
 
 #include "core/GameManager.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -263,7 +264,7 @@ int RunScreens(const Options& o) {
             const auto data = std::filesystem::temp_directory_path() / ("carwash_skins_preview_" + std::to_string(::getpid()));
             std::filesystem::remove_all(data);
             engine::Paths::set_data_dir(data);
-            engine::Engine engine;
+            engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
             engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
             engine::ads::LocalAdsService ads(
                 engine, engine::ads::LocalAdsSettings::load_file(engine::Paths::assets_dir() / "ads" / "local_ads.json"));

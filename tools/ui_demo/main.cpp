@@ -10,6 +10,7 @@
 // later, to try the controls without a hand on the mouse. Run it from the build folder (it reads
 // assets/fonts there) or set CARWASH_ASSETS.
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/sdl/GlesRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -389,7 +390,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         renderer->set_clear_color({0.42f, 0.78f, 1.0f, 1.0f});
-        Engine engine;
+        Engine engine{std::make_unique<engine::HeadlessSoundService>()};
         const char* assets = std::getenv("CARWASH_ASSETS");
         UiSystem ui(engine, UiSystem::Options{assets ? assets : "assets"});
         ui.set_screen_size(window->size());

@@ -20,6 +20,7 @@
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
 #include "core/utilities/Random.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/backend/sdl/GlesRenderer.h"
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine;
+        engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
         (void)engine::SoundLibrary::load_file(engine::Paths::assets_dir() / "sounds" / "recipes.json", engine.sound());
         Common::BaseLogic::Data::DataManager::Instance().Init("WashDemo", true, std::nullopt, "EN");
         Level::LevelController::RegisterVehicleAddresses(engine.assets(), catalogue, {.drawing = !opt.headless});

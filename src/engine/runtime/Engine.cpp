@@ -1,6 +1,5 @@
 #include "engine/runtime/Engine.h"
 
-#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/services/Log.h"
 
 #include <stdexcept>
@@ -11,18 +10,21 @@ namespace {
 Engine* current_engine = nullptr;
 }
 
-Engine::Engine()
+Engine::Engine(std::unique_ptr<SoundService> sound)
     : world_(std::make_unique<World>()),
       scheduler_(std::make_unique<Scheduler>(time_)),
       scenes_(std::make_unique<SceneManager>(*world_)),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<LocalAnalytics>()),
-      sound_(std::make_unique<HeadlessSoundService>()),
+      sound_(std::move(sound)),
       physics_(std::make_unique<PhysicsWorld>()),
       assets_(std::make_unique<Addressables>(*scheduler_)),
       browser_(std::make_unique<RecordingBrowser>()),
       previous_(current_engine) {
+    if (!sound_) {
+        throw std::invalid_argument("An engine needs a sound service: pass the backend's (HeadlessSoundService in tests)");
+    }
     current_engine = this;
     // Whatever looped a sound or started a scene's music goes with its scene.
     scenes_->scene_unloading.subscribe([this](const Scene&) { sound_->on_scene_change(); });

@@ -34,7 +34,9 @@ enum class FramePhase { Input, FixedStep, AfterUpdate, AfterLateUpdate, Render, 
 
 class Engine {
 public:
-    Engine();
+    // The sound service comes from the backend that runs the engine (silent headless, the mixer
+    // on the desktop); the engine itself holds no backend.
+    explicit Engine(std::unique_ptr<SoundService> sound);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -50,7 +52,7 @@ public:
     [[nodiscard]] Settings& settings() { return *settings_; }
     [[nodiscard]] Haptics& haptics() { return *haptics_; }
     [[nodiscard]] Analytics& analytics() { return *analytics_; }
-    // Silent (the headless recorder) unless main installs the mixer.
+    // The backend's sound service, given to the constructor or set_sound().
     [[nodiscard]] SoundService& sound() { return *sound_; }
     [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
     [[nodiscard]] Addressables& assets() { return *assets_; }
