@@ -2,30 +2,20 @@
 // CommandLine: the game's flags. parse() never exits; it reports an error text for the caller
 // to print with usage().
 
+#include "engine/backend/headless/ScriptedInput.h"
+#include "engine/platform/Platform.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Common::BaseLogic::App {
 
-// A tap the run makes by itself: the primary pointer goes down at (x, y) window pixels from the
-// top-left corner on `frame` and up on the next one.
-struct ScriptedTap {
-    int x = 0;
-    int y = 0;
-    long long frame = 0;
-};
-// A drag the run makes by itself: the primary pointer goes down at (x0, y0) on `from`, moves in a
-// straight line to (x1, y1) by `to`, and goes up on the frame after.
-struct ScriptedDrag {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    long long from = 0, to = 0;
-};
-// A screenshot the run takes by itself after drawing `frame`.
-struct ScriptedShot {
-    std::string path;
-    long long frame = 0;
-};
+// Taps, drags and screenshots the run makes by itself (window pixels from the top-left corner,
+// frame numbers from 0): see engine/backend/headless/ScriptedInput and engine/platform/Platform.
+using ScriptedTap = engine::ScriptedTap;
+using ScriptedDrag = engine::ScriptedDrag;
+using ScriptedShot = engine::ScriptedShot;
 
 struct Options {
     bool headless = false;

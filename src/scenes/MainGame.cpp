@@ -11,7 +11,6 @@
 #include "engine/async/Scheduler.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderMath.h"
-#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/Canvas.h"
@@ -231,9 +230,7 @@ engine::Task<bool> MainGame::BuildBay() {
         dm.SetIdLevel(StartLevel() - 1);
         StartLevel() = 0;
     }
-    Game::Content::VehicleBuildOptions build;
-    build.drawing = !engine::Application::is_headless();
-    Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig, build);
+    Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig);
     engine::Ref<MainGame> self(this);
     const bool loaded = co_await level->Init(*_levelsInforationConfig, *_objectsLevelConfig, dm.LastLevel());
     if (!self) co_return false;
@@ -241,9 +238,7 @@ engine::Task<bool> MainGame::BuildBay() {
         engine::Log::error("The level's vehicle could not be loaded; see the lines above");
         co_return false;
     }
-    Game::WashBayOptions options;
-    options.drawing = !engine::Application::is_headless();
-    _bay = Game::WashBay::Build(level->SharedVehicle(), options);
+    _bay = Game::WashBay::Build(level->SharedVehicle());
     if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose);
     SetUpCamera();
     co_return true;
@@ -394,9 +389,9 @@ void MainGame::CloseShop() {
 }
 
 Game::VehiclePicture MainGame::VehiclePicture(Level::TypeLevelObjectEnum type) const {
-    // Portraits are drawn from the vehicle's model, clean; a headless run draws nothing, and a
-    // vehicle without a catalogue entry shows the neutral badge.
-    if (engine::Application::is_headless() || !_objectsLevelConfig || !_objectsLevelConfig->Find(type)) {
+    // Portraits are drawn from the vehicle's model, clean; a vehicle without a catalogue entry
+    // shows the neutral badge.
+    if (!_objectsLevelConfig || !_objectsLevelConfig->Find(type)) {
         return {};
     }
     Game::Content::ContentIssues issues;
@@ -624,12 +619,10 @@ void BuildMainScene() {
     main->_objectsLevelConfig = SharedCatalogue();
     main->_metaGameConfig = Meta::MetaGameConfig::Load();
     main->_effectsConfig = effects;
-    if (!engine::Application::is_headless()) {
-        namespace Visual = Game::VisualSystem;
-        auto file = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
-        Visual::RegisterSceneries(engine::Engine::current().assets(), file);
-        main->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(file.config);
-    }
+    namespace Visual = Game::VisualSystem;
+    auto sceneries = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
+    Visual::RegisterSceneries(engine::Engine::current().assets(), sceneries);
+    main->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(sceneries.config);
 }
 
 } // namespace Common::BaseLogic::Scenes

@@ -24,7 +24,7 @@ struct VehicleBuildOptions {
     int maxMaskSide = 512;
     int maskSide = 0;
     int gutterTexels = 2;
-    // Meshes, materials and textures for the renderer; off for headless checks of washing.
+    // Meshes, materials and textures for the renderer; off for tests and benchmarks of washing alone.
     bool drawing = true;
     int grimeSide = 256;         // texels of the grime look
     float grimeTileMetres = 1.4f;  // the grime pattern repeats every this many metres

@@ -30,7 +30,7 @@ struct WashBayOptions {
     float speedRotate = 1.5f;
     float speedRotateIdle = 1.5f;
     float jetSpeedActivate = 0.25f;
-    bool drawing = true;  // meshes, particles and the camera; off for headless checks
+    bool drawing = true;  // meshes, particles and the camera; off for tests that only wash
     engine::paint::PaintBrush brush{0.22f, 0.5f, 0.5f};
 };
 
