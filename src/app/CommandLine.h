@@ -38,6 +38,8 @@ struct Options {
     std::vector<ScriptedDrag> drags;
     // Development builds: play from this wash level (1 is the first); 0 keeps the save's.
     int level = 0;
+    // Development builds: start from the default profile, the stored settings cleared.
+    bool clear_profile = false;
     std::vector<ScriptedShot> shots;
     // The automatic player plays `autoplay_levels` levels (0: without end) and the run then quits.
     bool autoplay = false;

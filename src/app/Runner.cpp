@@ -55,6 +55,13 @@ void configure(const Options& o, engine::Engine& engine) {
             engine::Log::warning("--level is a development tool; this build ignores it");
         }
     }
+    if (o.clear_profile) {
+        if (engine::Application::is_development_build()) {
+            Scenes::SetClearProfile(true);
+        } else {
+            engine::Log::warning("--clear-profile is a development tool; this build ignores it");
+        }
+    }
     auto data = engine::Paths::data_dir();
     engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
     engine.set_analytics(std::make_unique<engine::LocalAnalytics>(data / "analytics_events.jsonl", o.analytics_status));

@@ -35,13 +35,7 @@ void DataManager::awake() {
     VibrationManager::SetSettingSource(this, [this] { return Vibration(); });
 }
 
-void DataManager::start() {
-    if (_clearProfileOnStart) {
-        Clear();
-    } else {
-        Load();
-    }
-}
+void DataManager::start() { Load(); }
 
 void DataManager::on_application_quit() {
     // A change still waiting for its deferred write is written now, so quitting loses nothing.
@@ -102,7 +96,11 @@ void DataManager::Load() {
     std::error_code ec;
     bool exists = std::filesystem::exists(SavePath(), ec);
     GameData read;
-    if (exists && ReadSave(read)) {
+    if (_clearProfileOnStart && !_loaded) {
+        // Asked to start from the default profile: reset, then on through the rest of the load,
+        // whose first-session check clears the stored settings as well.
+        Clear();
+    } else if (exists && ReadSave(read)) {
         _data = std::move(read);
         SetSoundValue(_data.SoundValue, false);
         SetMusicValue(_data.MusicValue, false);

@@ -57,7 +57,9 @@ public:
     // [SECTION] set-up and file
     void Init(const std::string& profileName, bool clearProfileOnStart, std::optional<DefaultProfile> defaultProfile,
               const std::string& instanceLanguage);
-    // Reads the save (or resets it); normally run just before the first frame.
+    // Reads the save (or resets it), then runs the first-session check; run just before the
+    // first frame. At that first load a development build asked to clear the profile resets it
+    // to the default profile instead of reading it.
     void Load();
     // Writes the whole record tree now; false (logged) when the write failed.
     bool Save();

@@ -23,9 +23,16 @@
 #include "core/types/SceneNames.h"
 #include "devtools/TakeScreenshot.h"
 
+#include <utility>
+
 namespace Common::BaseLogic::Scenes {
 
 namespace {
+
+bool& ClearProfileAtBoot() {
+    static bool clear = false;
+    return clear;
+}
 
 // Every scene carries the developer's screenshot key.
 void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_component<Tools::TakeScreenshot>(); }
@@ -41,6 +48,8 @@ void BuildLoading(const engine::Scene&) {
     creator->musicAudioClip = "music_menu";
     creator->musicValue = 0.6f;
     creator->defaultProfile = "DefaultProfile";
+    // Taken by the first visit, the one that boots.
+    creator->clearProfile = std::exchange(ClearProfileAtBoot(), false);
     engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
@@ -84,5 +93,7 @@ void RegisterAll(engine::Engine& engine) {
 }
 
 const char* FirstScene() { return kPolicy; }
+
+void SetClearProfile(bool clear) { ClearProfileAtBoot() = clear; }
 
 } // namespace Common::BaseLogic::Scenes

@@ -13,5 +13,8 @@ void RegisterAll(engine::Engine& engine);
 const char* FirstScene();
 // Development: the first wash level of the run plays level `level` (1 is the first configured).
 void SetStartLevel(int level);
+// Development: the boot of the run resets the save to the default profile and clears the stored
+// settings (the first-run flows come back). Ignored by release builds.
+void SetClearProfile(bool clear);
 
 } // namespace Common::BaseLogic::Scenes
