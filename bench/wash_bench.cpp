@@ -128,7 +128,7 @@ void BM_WashControllerEngineFrame(benchmark::State& state) {
     }
     auto* updater = engine::GameObject::create("Updater")->add_component<Common::BaseLogic::UpdaterController>();
     updater->Init();
-    updater->AddUpdatable(rig.bay.wash);
+    updater->AddUpdatable(rig.bay.wash.get());
     Common::BaseLogic::GameManager::Instance().SetStateGame(Common::BaseLogic::StateGameEnum::Game);
     for (auto _ : state) {
         rig.Aim();

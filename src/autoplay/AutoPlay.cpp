@@ -173,7 +173,7 @@ bool AutoPlay::HandlePolicy() {
 
 bool AutoPlay::HandleWashScene() {
     Scenes::MainGame* game = FindMainGame(_engine);
-    if (_game && game != _game) {
+    if (_inLevel && game != _game.get()) {
         // The level's scene is gone: the player left it after the win (or restarted).
         FinishLevel();
         if (_done) return true;
@@ -181,8 +181,9 @@ bool AutoPlay::HandleWashScene() {
     if (!game || !game->IsInitial()) return false;
     auto& dm = Data::DataManager::Instance();
     auto* level = game->LevelController();
-    if (_game != game) {
+    if (!_inLevel) {
         _game = game;
+        _inLevel = true;
         _levelEnded = false;
         _washStart = -1.0;
         _bonusWait = -1;
@@ -357,7 +358,8 @@ std::int64_t AutoPlay::BonusUnderPointer() const {
 }
 
 void AutoPlay::FinishLevel() {
-    _game = nullptr;
+    _game.reset();
+    _inLevel = false;
     _washer.reset();
     if (!_levelEnded) return;  // a restart: nothing was won
     _levelEnded = false;

@@ -15,6 +15,7 @@
 // input phase of every frame.
 
 #include "core/utilities/Random.h"
+#include "engine/object/Ref.h"
 
 #include <glm/glm.hpp>
 
@@ -36,6 +37,9 @@ class Button;
 
 namespace Common::BaseLogic::Game {
 class WashAutoPlayer;
+}
+namespace Common::BaseLogic::Scenes {
+class MainGame;
 }
 
 namespace Common::BaseLogic::Tools {
@@ -122,7 +126,8 @@ private:
     int _waitFrames = 0;               // frames to let pass before the next decision
 
     // The level being played.
-    const void* _game = nullptr;        // the scene's game object the washer works for
+    engine::Ref<Scenes::MainGame> _game; // the scene's game object the washer works for
+    bool _inLevel = false;              // a level's scene was met; its game object may be gone since
     std::unique_ptr<Game::WashAutoPlayer> _washer;
     bool _levelEnded = false;
     double _washStart = -1.0;

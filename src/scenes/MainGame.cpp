@@ -136,10 +136,11 @@ void MainGame::StartGame() {
 
 engine::Routine MainGame::InitialControllers() {
     _isInitial = false;
+    // Everything held across a co_await is held through a Ref and checked again after it.
     engine::Ref<MainGame> self(this);
-    if (auto* fake = FakeLoadingController()) {
+    if (engine::Ref<UI::FakeLoadingController> fake = FakeLoadingController()) {
         co_await fake->Init();
-        if (!self) co_return;
+        if (!self || !fake) co_return;
         fake->InitActions();
         fake->StartMenu(_fakeTimeValue, _startSliderValue, nullptr, [self] {
             if (self && Data::DataManager::Instance().LastLevel() == 0) self->PlayGame();
@@ -164,15 +165,18 @@ engine::Routine MainGame::InitialControllers() {
     }
     const bool built = co_await BuildBay();
     if (!built || !self) co_return;
-    auto* level = LevelController();
-    auto* wash = WashController();
-    auto* input = InputController();
+    const engine::Ref<Level::LevelController> level = _levelController;
+    const engine::Ref<Game::WashController> wash = _bay.wash;
+    const engine::Ref<Game::InputController> input = _inputController;
+    if (!level || !wash || !input) co_return;
 
-    level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
-    if (auto* visual = VisualController(); visual && _visualsConfig) {
+    level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) {
+        if (wash) wash->SetStep(step, percent);
+    };
+    if (engine::Ref<Game::VisualSystem::VisualController> visual = _visualController; visual && _visualsConfig) {
         try {
             co_await visual->Init(_visualsConfig, _effectsConfig, level->CurrentLevelData().TypeVisual(), PoolController());
-            if (!self) co_return;
+            if (!self || !visual || !level || !wash || !input) co_return;
             visual->InitActions();
         } catch (const std::exception& e) {
             engine::Log::error(std::string("The level's scenery could not be set: ") + e.what());
@@ -180,39 +184,43 @@ engine::Routine MainGame::InitialControllers() {
         }
         HideBayGround();
     }
-    wash->InitAction([level](float p) { level->UpdateProgress(p); },
-                     [self] {
-                         if (self) self->OnStepEnd();
-                     },
-                     [input](bool block) { input->Blocked(block); },
-                     [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
+    wash->InitAction(
+        [level](float p) {
+            if (level) level->UpdateProgress(p);
+        },
+        [self] {
+            if (self) self->OnStepEnd();
+        },
+        [input](bool block) {
+            if (input) input->Blocked(block);
+        },
+        [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
     wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
 
     engine::Ref<Camera::MainCamera> camera(MainCamera());
-    engine::Ref<Game::WashController> washRef(wash);
     input->InitActions(
-        [washRef, camera](bool isOn) {
-            if (washRef) washRef->OnActivateWashWater(isOn);
+        [wash, camera](bool isOn) {
+            if (wash) wash->OnActivateWashWater(isOn);
             if (camera) camera->ActivateRotate(isOn);
         },
         [camera](const glm::quat& rotation) {
             if (camera) camera->Rotate(rotation);
         },
-        [washRef] {
-            if (washRef) washRef->OnUpdateWashWater();
+        [wash] {
+            if (wash) wash->OnUpdateWashWater();
         },
-        [washRef] {
-            if (washRef) washRef->OnRotateBase();
+        [wash] {
+            if (wash) wash->OnRotateBase();
         });
 
     co_await InitialScreens();
-    if (!self) co_return;
+    if (!self || !level || !wash || !input) co_return;
 
     if (auto* updater = UpdaterController()) {
-        updater->AddUpdatable(wash);
-        updater->AddUpdatable(input);
+        updater->AddUpdatable(wash.get());
+        updater->AddUpdatable(input.get());
     }
-    level->AddProgressListener(wash);
+    level->AddProgressListener(wash.get());
     if (auto* skins = SkinHoseController()) level->AddProgressListener(skins);
     level->SetLevelStage(Level::LevelStageEnum::Preparation);
     _isEndGame = false;
@@ -233,13 +241,14 @@ engine::Task<bool> MainGame::BuildBay() {
     Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig);
     engine::Ref<MainGame> self(this);
     const bool loaded = co_await level->Init(*_levelsInforationConfig, *_objectsLevelConfig, dm.LastLevel());
-    if (!self) co_return false;
+    if (!self || !LevelController()) co_return false;
+    level = LevelController();
     if (!loaded || !level->SharedVehicle() || !level->GetCurrentStep()) {
         engine::Log::error("The level's vehicle could not be loaded; see the lines above");
         co_return false;
     }
     _bay = Game::WashBay::Build(level->SharedVehicle());
-    if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose);
+    if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose.get());
     SetUpCamera();
     co_return true;
 }
@@ -287,10 +296,10 @@ void MainGame::SetUpCamera() {
 
     // The fireworks go off above the vehicle.
     const float top = vehicle ? vehicle->Bounds.max.y : 2.0f;
-    auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root);
+    auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root.get());
     spawn->transform().set_position({0.0f, top + 1.6f, 0.0f});
     camera->_winSpawnObject = engine::Ref<engine::GameObject>(spawn);
-    camera->SetTarget(_bay.turntable);
+    camera->SetTarget(_bay.turntable.get());
 }
 
 engine::Task<void> MainGame::InitialScreens() {
@@ -304,12 +313,12 @@ engine::Task<void> MainGame::InitialScreens() {
     auto popup = gui.CreateScreen<UI::PopupSetting>("PopupSetting");
     auto shop = gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
     auto unlock = gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
-    auto* menuScreen = co_await std::move(menu);
-    auto* topScreen = co_await std::move(top);
-    auto* gameScreenMade = co_await std::move(gameScreen);
+    const engine::Ref<UI::ScreenMenu> menuScreen = co_await std::move(menu);
+    const engine::Ref<UI::ScreenTop> topScreen = co_await std::move(top);
+    const engine::Ref<Game::ScreenGame> gameScreenMade = co_await std::move(gameScreen);
     co_await std::move(win);
     co_await std::move(popup);
-    auto* shopScreen = co_await std::move(shop);
+    const engine::Ref<Skins::ScreenShopHoseSkin> shopScreen = co_await std::move(shop);
     co_await std::move(unlock);
     if (!self) co_return;
 
@@ -325,9 +334,9 @@ engine::Task<void> MainGame::InitialScreens() {
                 if (dm) dm->RemoveMoneyListener(l);
             });
         topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
-        gui.ShowScreen(topScreen, false);
+        gui.ShowScreen(topScreen.get(), false);
     }
-    if (gameScreenMade) {
+    if (gameScreenMade && LevelController()) {
         auto* level = LevelController();
         engine::Ref<Level::LevelController> levelRef(level);
         engine::Ref<BaseLogic::UpdaterController> updaterRef(UpdaterController());
@@ -359,7 +368,7 @@ engine::Task<void> MainGame::InitialScreens() {
             [self] {
                 if (self) self->LoadMetaGarageGame();
             });
-        gui.ShowScreen(menuScreen, false);
+        gui.ShowScreen(menuScreen.get(), false);
     }
     if (shopScreen && SkinHoseController()) {
         engine::Task<void> shopReady = Skins::InitShopScreen(*shopScreen, *SkinHoseController(), [self] {
@@ -562,7 +571,7 @@ void MainGame::LoadMetaCarGame() { GameManager::Instance().LoadMetaCarGame(); }
 void MainGame::LoadMetaRaceGame() { GameManager::Instance().LoadMetaRaceGame(); }
 
 glm::vec3 MainGame::GetPositionTool(const glm::vec3& base) const {
-    auto* view = _bay.cameraView;
+    auto* view = _bay.cameraView.get();
     if (!view) return base;
     const engine::render::Camera camera = Camera::CameraFrustumChecks::Placed(*view);
     glm::vec3 screen = camera.world_to_screen(base);

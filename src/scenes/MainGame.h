@@ -87,7 +87,7 @@ public:
     [[nodiscard]] Game::VisualSystem::VisualController* VisualController() const { return _visualController.get(); }
     [[nodiscard]] Game::LevelSystem::LevelController* LevelController() const { return _levelController.get(); }
     [[nodiscard]] Game::InputController* InputController() const { return _inputController.get(); }
-    [[nodiscard]] Game::WashController* WashController() const { return _bay.wash; }
+    [[nodiscard]] Game::WashController* WashController() const { return _bay.wash.get(); }
     [[nodiscard]] Meta::MetaController* MetaController() const { return _metaController.get(); }
     [[nodiscard]] Skins::SkinHoseController* SkinHoseController() const { return _skinHoseController.get(); }
     [[nodiscard]] Game::CameraSystem::MainCamera* MainCamera() const;

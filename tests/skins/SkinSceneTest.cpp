@@ -54,7 +54,7 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     auto games = eng().world().find_objects_of_type<Scenes::MainGame>();
     ASSERT_EQ(games.size(), 1u);
     Scenes::MainGame* game = games.front();
-    engine::GameObject* hose = game->Bay().hose;
+    engine::GameObject* hose = game->Bay().hose.get();
     ASSERT_NE(hose, nullptr);
     dm.SetMoney(600);
 

@@ -151,7 +151,7 @@ std::shared_ptr<Content::VehicleModel> CleanModel(const Content::VehicleCatalogu
 // The hose works under the game screen's marker: the world point there at the hose's depth.
 glm::vec3 UnderMarker(const Run& run, const glm::vec3& base) {
     auto* marker = run.game ? run.game->WashObjectPosition() : nullptr;
-    auto* view = run.bay.cameraView;
+    auto* view = run.bay.cameraView.get();
     if (!marker || !view) return base;
     const auto r = engine::ui::rect_of(&marker->game_object())->screen_rect();
     if (r.max.x <= r.min.x) return base; // not laid out yet: the screen was shown this frame
@@ -216,7 +216,7 @@ engine::Routine Start(Run& run, const Options& o, std::shared_ptr<const Content:
                        if (updaterRef) updaterRef->ChangeListenerUpdatable(u, add);
                    });
 
-    Game::WashController* wash = run.bay.wash;
+    Game::WashController* wash = run.bay.wash.get();
     Game::InputController* input = run.input;
     level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
     wash->InitAction([level](float p) { level->UpdateProgress(p); },
@@ -260,7 +260,7 @@ glm::vec2 Finger(const Run& run, long long frame) {
 
 void Fireworks(const Run& run) {
     auto fireworks = engine::Templates::find(Visual::kFireworksTemplate);
-    auto* view = run.bay.cameraView;
+    auto* view = run.bay.cameraView.get();
     if (!fireworks || !view) return;
     const auto& t = view->game_object().transform();
     const glm::vec3 ahead = t.position() + t.rotation() * glm::vec3(0.0f, 3.2f, 10.0f);

@@ -162,7 +162,7 @@ engine::Routine Start(Demo& demo, const Options& o, std::shared_ptr<const Conten
     }
     Level::LevelController* level = demo.level;
     demo.bay = Game::WashBay::Build(demo.level->SharedVehicle());
-    Game::WashController* wash = demo.bay.wash;
+    Game::WashController* wash = demo.bay.wash.get();
     Game::InputController* input = demo.input;
 
     level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };

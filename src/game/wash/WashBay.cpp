@@ -136,120 +136,139 @@ engine::render::ParticleEmitterSettings MistSettings() {
 
 WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const WashBayOptions& options) {
     namespace P = engine::render::primitives;
+    // Made within this frame through plain pointers; the bay keeps Refs to them.
     WashBay bay;
+    GameObject *root, *turntable, *spawn, *camera, *hose, *aim, *water, *paint, *splashObject;
+    engine::render::CameraView* cameraView = nullptr;
+    VehicleView* view = nullptr;
+    WashObject* jet = nullptr;
+    WashController* wash = nullptr;
     const Content::FramingDescription framing = vehicle ? vehicle->Framing : Content::FramingDescription{};
     bay.rig = Content::WashAim::RigFor(framing, options.limits);
     const bool draw = options.drawing;
 
-    bay.root = GameObject::create("WashBay");
+    root = GameObject::create("WashBay");
     if (draw) {
         SetEnvironment();
         Material ground = Lit(0x9AAAB8, 0.15f);
         ground.texture = FloorTexture();
         ground.uv_scale = {16.0f, 16.0f};
-        AddMesh(bay.root, "Ground", MakeMesh(P::plane({80, 80}, 1)), ground, {0.0f, -0.22f, 0.0f});
+        AddMesh(root, "Ground", MakeMesh(P::plane({80, 80}, 1)), ground, {0.0f, -0.22f, 0.0f});
     }
 
     // The turntable turns with the steps; the vehicle stands on its top (y = 0).
-    bay.turntable = GameObject::create("Turntable", bay.root);
+    turntable = GameObject::create("Turntable", root);
     if (draw) {
-        AddMesh(bay.turntable, "Plate", MakeMesh(P::cylinder(2.1f, 0.22f, 72)), Lit(0x5C6B78, 0.3f), {0.0f, -0.11f, 0.0f});
-        AddMesh(bay.turntable, "Rim", MakeMesh(P::torus(2.1f, 0.07f, 72, 10)), Lit(0xFFC83D, 0.5f), {0.0f, -0.04f, 0.0f});
+        AddMesh(turntable, "Plate", MakeMesh(P::cylinder(2.1f, 0.22f, 72)), Lit(0x5C6B78, 0.3f), {0.0f, -0.11f, 0.0f});
+        AddMesh(turntable, "Rim", MakeMesh(P::torus(2.1f, 0.07f, 72, 10)), Lit(0xFFC83D, 0.5f), {0.0f, -0.04f, 0.0f});
         // Stripes on the plate show the turn even under a round vehicle.
         auto stripe = MakeMesh(P::box({0.25f, 0.01f, 1.2f}));
         for (int i = 0; i < 4; ++i) {
             const float a = 90.0f * static_cast<float>(i);
             const glm::vec3 at = engine::render::euler_degrees(0.0f, a, 0.0f) * glm::vec3(0.0f, 0.005f, 1.45f);
-            AddMesh(bay.turntable, "Stripe", stripe, Lit(0xFFC83D, 0.4f), at, {0.0f, a, 0.0f});
+            AddMesh(turntable, "Stripe", stripe, Lit(0xFFC83D, 0.4f), at, {0.0f, a, 0.0f});
         }
     }
-    bay.spawn = GameObject::create("Spawn", bay.turntable);
-    bay.view = bay.spawn->add_component<VehicleView>();
-    if (draw) bay.view->Show(vehicle);
+    spawn = GameObject::create("Spawn", turntable);
+    view = spawn->add_component<VehicleView>();
+    if (draw) view->Show(vehicle);
 
     // The camera, with the hose and the aim point turning with it.
-    bay.camera = GameObject::create("WashCamera", bay.root);
-    bay.camera->transform().set_position(bay.rig.cameraPosition);
-    bay.camera->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
+    camera = GameObject::create("WashCamera", root);
+    camera->transform().set_position(bay.rig.cameraPosition);
+    camera->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
     if (draw) {
-        bay.cameraView = bay.camera->add_component<engine::render::CameraView>();
-        bay.cameraView->camera.fov_y_degrees = 60.0f;
-        bay.cameraView->camera.near_plane = 0.2f;
-        bay.cameraView->camera.far_plane = 120.0f;
+        cameraView = camera->add_component<engine::render::CameraView>();
+        cameraView->camera.fov_y_degrees = 60.0f;
+        cameraView->camera.near_plane = 0.2f;
+        cameraView->camera.far_plane = 120.0f;
     }
-    bay.aim = GameObject::create("Aim", bay.camera);
-    bay.aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
+    aim = GameObject::create("Aim", camera);
+    aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
 
     // The hose: a pistol-grip nozzle whose tip is the jet's origin.
     const glm::vec3 tip = bay.rig.nozzleLocal;
-    bay.hose = GameObject::create("Hose", bay.camera);
-    bay.hose->transform().set_local_position(tip - glm::vec3(0.0f, 0.0f, 0.32f));
+    hose = GameObject::create("Hose", camera);
+    hose->transform().set_local_position(tip - glm::vec3(0.0f, 0.0f, 0.32f));
     if (draw) {
-        AddMesh(bay.hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
+        AddMesh(hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
                 {90.0f, 0.0f, 0.0f});
-        AddMesh(bay.hose, "Tip", MakeMesh(P::cylinder(0.045f, 0.08f, 20)), Lit(0xFFC83D, 0.6f), {0.0f, 0.0f, 0.3f},
+        AddMesh(hose, "Tip", MakeMesh(P::cylinder(0.045f, 0.08f, 20)), Lit(0xFFC83D, 0.6f), {0.0f, 0.0f, 0.3f},
                 {90.0f, 0.0f, 0.0f});
-        AddMesh(bay.hose, "Body", MakeMesh(P::rounded_box({0.09f, 0.12f, 0.26f}, 0.03f)), Lit(0xE8412F, 0.45f),
+        AddMesh(hose, "Body", MakeMesh(P::rounded_box({0.09f, 0.12f, 0.26f}, 0.03f)), Lit(0xE8412F, 0.45f),
                 {0.0f, -0.01f, -0.14f});
-        AddMesh(bay.hose, "Grip", MakeMesh(P::rounded_box({0.07f, 0.2f, 0.08f}, 0.025f)), Lit(0x2F3A45, 0.3f),
+        AddMesh(hose, "Grip", MakeMesh(P::rounded_box({0.07f, 0.2f, 0.08f}, 0.025f)), Lit(0x2F3A45, 0.3f),
                 {0.0f, -0.13f, -0.2f}, {-15.0f, 0.0f, 0.0f});
     }
 
-    auto* jetObject = GameObject::create("Jet", bay.hose);
+    auto* jetObject = GameObject::create("Jet", hose);
     jetObject->transform().set_local_position({0.0f, 0.0f, 0.32f});
-    bay.water = GameObject::create("Water", jetObject);
-    auto* start = GameObject::create("StartPoint", bay.water);
-    auto* end = GameObject::create("EndPoint", bay.water);
+    water = GameObject::create("Water", jetObject);
+    auto* start = GameObject::create("StartPoint", water);
+    auto* end = GameObject::create("EndPoint", water);
     end->transform().set_local_position({0.0f, 0.0f, bay.rig.jetLength});
-    bay.water->transform().look_at(bay.aim->transform().position());
+    water->transform().look_at(aim->transform().position());
 
-    WashObject::Setup jet;
-    jet.startWashPoint = start;
-    jet.endWashPoint = end;
-    jet.speedActivate = options.jetSpeedActivate;
-    jet.painter.brush = options.brush;
-    bay.splash = GameObject::create("Splash", bay.root);
-    jet.hitEffectsTransform = bay.splash;
+    WashObject::Setup jetSetup;
+    jetSetup.startWashPoint = start;
+    jetSetup.endWashPoint = end;
+    jetSetup.speedActivate = options.jetSpeedActivate;
+    jetSetup.painter.brush = options.brush;
+    splashObject = GameObject::create("Splash", root);
+    jetSetup.hitEffectsTransform = splashObject;
     if (draw) {
         Material stream;
         stream.base_color = {0.78f, 0.9f, 1.0f, 0.42f};
         stream.blend = engine::render::BlendMode::Alpha;
         stream.emission = {0.2f, 0.25f, 0.3f};
         stream.unlit = true;
-        jet.stream = AddMesh(jetObject, "Stream", MakeMesh(P::cylinder(1.0f, 1.0f, 16, false)), stream);
-        auto* drops = GameObject::create("Drops", bay.water)->add_component<ParticleRenderer>(DropSettings(), 7u);
+        jetSetup.stream = AddMesh(jetObject, "Stream", MakeMesh(P::cylinder(1.0f, 1.0f, 16, false)), stream);
+        auto* drops = GameObject::create("Drops", water)->add_component<ParticleRenderer>(DropSettings(), 7u);
         drops->system.emitting = false;
-        jet.effects.push_back(drops);
-        auto* splash = bay.splash->add_component<ParticleRenderer>(SplashSettings(), 11u);
-        auto* mist = GameObject::create("Mist", bay.splash)->add_component<ParticleRenderer>(MistSettings(), 13u);
-        jet.hitEffects = {splash, mist};
+        jetSetup.effects.push_back(drops);
+        auto* splash = splashObject->add_component<ParticleRenderer>(SplashSettings(), 11u);
+        auto* mist = GameObject::create("Mist", splashObject)->add_component<ParticleRenderer>(MistSettings(), 13u);
+        jetSetup.hitEffects = {splash, mist};
     }
-    bay.jet = jetObject->add_component<WashObject>();
-    bay.jet->Configure(jet);
+    jet = jetObject->add_component<WashObject>();
+    jet->Configure(jetSetup);
 
-    bay.paint = GameObject::create("Paint", bay.root);
+    paint = GameObject::create("Paint", root);
 
     WashController::Setup setup;
-    setup.paintTransform = bay.paint;
-    setup.hoseTransform = bay.hose;
-    setup.fallowTransform = bay.aim;
-    setup.spawnTransform = bay.spawn;
-    setup.rotateLevelTransform = {bay.turntable};
+    setup.paintTransform = paint;
+    setup.hoseTransform = hose;
+    setup.fallowTransform = aim;
+    setup.spawnTransform = spawn;
+    setup.rotateLevelTransform = {turntable};
     setup.startAngel = options.startAngel;
     setup.speedRotate = options.speedRotate;
     setup.speedRotateIdle = options.speedRotateIdle;
-    setup.washObject = bay.jet;
-    setup.waterTransform = bay.water;
-    bay.wash = bay.root->add_component<WashController>();
-    bay.wash->Configure(setup);
-    bay.wash->Init();
-    bay.wash->SetVehicle(vehicle.get());
+    setup.washObject = jet;
+    setup.waterTransform = water;
+    wash = root->add_component<WashController>();
+    wash->Configure(setup);
+    wash->Init();
+    wash->SetVehicle(vehicle.get());
+    bay.root = root;
+    bay.turntable = turntable;
+    bay.spawn = spawn;
+    bay.camera = camera;
+    bay.hose = hose;
+    bay.aim = aim;
+    bay.water = water;
+    bay.paint = paint;
+    bay.splash = splashObject;
+    bay.cameraView = cameraView;
+    bay.view = view;
+    bay.jet = jet;
+    bay.wash = wash;
     return bay;
 }
 
 void WashBay::ConnectInput(InputController& input) const {
-    engine::Ref<WashController> w(wash);
-    engine::Ref<engine::GameObject> cam(camera);
+    engine::Ref<WashController> w = wash;
+    engine::Ref<engine::GameObject> cam = camera;
     input.InitActions(
         [w](bool on) {
             if (w) w->OnActivateWashWater(on);
@@ -266,7 +285,7 @@ void WashBay::ConnectInput(InputController& input) const {
 }
 
 void WashBay::SetAim(float pitch, float yaw) const {
-    camera->transform().set_local_rotation(rig.CameraRotation(pitch, yaw));
+    if (camera) camera->transform().set_local_rotation(rig.CameraRotation(pitch, yaw));
 }
 
 } // namespace Common::BaseLogic::Game
