@@ -47,7 +47,7 @@ namespace Common::BaseLogic::Game {
 class InputController;
 namespace LevelSystem {
 class LevelController;
-class LevelData;
+struct LevelData;
 } // namespace LevelSystem
 namespace CameraSystem {
 class CameraController;
