@@ -117,7 +117,7 @@ Camera::MainCamera* MainGame::MainCamera() const {
 
 int MainGame::PlayedLevels() {
     auto& dm = Data::DataManager::Instance();
-    return dm.LastLevel() + dm.OverLevel();
+    return dm.PlayedLevels();
 }
 
 bool MainGame::MenuIsInteractive() {
