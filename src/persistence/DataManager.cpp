@@ -106,9 +106,10 @@ DataManager::SaveRead DataManager::ReadSave(GameData& out) {
         return SaveRead::Missing;
     }
     if (file.too_large) {
-        // Far bigger than any save: set aside whole (it is not copied, whatever its size).
+        // Far bigger than any save: set aside whole (it is not copied, whatever its size). Here and
+        // below, a file kept whose folder could not be synced still counts as kept.
         auto moved = engine::Files::move_aside(path, ".corrupt");
-        if (!moved.ok) {
+        if (moved.kept_path.empty()) {
             BlockSaving("the save " + path + " is far too large to be a save (" + file.error +
                         ") and couldn't be moved aside (" + moved.error + ")",
                         "move it away");
@@ -127,7 +128,7 @@ DataManager::SaveRead DataManager::ReadSave(GameData& out) {
     if (!decoded.ok) {
         // The file is replaced only once a copy of it is safe.
         auto kept = engine::Files::keep_corrupt_copy(path);
-        if (!kept.ok) {
+        if (kept.kept_path.empty()) {
             BlockSaving("the save " + path + " can't be used (" + decoded.reason + ") and a copy of it couldn't be kept (" +
                             kept.error + ")",
                         "make room in the data folder (or move the file away)");
@@ -140,7 +141,7 @@ DataManager::SaveRead DataManager::ReadSave(GameData& out) {
     if (decoded.issues > 0) {
         // The repaired record is written back soon: the file as it was is kept first.
         auto kept = engine::Files::keep_copy(path, ".repaired");
-        if (!kept.ok) {
+        if (kept.kept_path.empty()) {
             BlockSaving("the save " + path + " needed " + std::to_string(decoded.issues) +
                             " repairs and a copy of it as it was couldn't be kept (" + kept.error + ")",
                         "make room in the data folder");
