@@ -73,10 +73,24 @@ DataFolderResult DataFolder::prepare(const std::filesystem::path& folder) {
 
 std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, std::string& error) {
     const std::string path = (folder / DataFolder::kLockFile).string();
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
+    auto open_lock = [&path](int flags) {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    int fd = open_lock(O_RDWR | O_CREAT);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        // A folder the game cannot write to (a read-only disk): the lock of an existing file
+        // still works, and without one the game runs unguarded, as nothing can be written anyway.
+        fd = open_lock(O_RDONLY);
+        if (fd < 0) {
+            Log::warning("The data folder " + folder.string() + " cannot be locked (" + std::strerror(errno) +
+                         "); a second game started on it would not be noticed");
+            return DataFolderLock(-1);
+        }
+    }
     if (fd < 0) {
         error = "cannot make the lock file " + path + ": " + std::strerror(errno) + "; " + kElsewhere;
         return std::nullopt;
@@ -101,7 +115,8 @@ std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
         return DataFolderLock(fd);
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR &&
+        (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))) {
         // Only the message of a second game loses the process id.
         Log::warning("Couldn't write the process id into " + path + ": " + std::strerror(errno));
     }

@@ -11,7 +11,8 @@
 // second game started on the same folder is refused at once instead of making every other write
 // fail and the last writer win. The lock goes with the process, also when it is killed; the
 // file stays behind and means nothing by itself. The lock is per open file, so even two locks
-// taken in one process exclude each other.
+// taken in one process exclude each other. Where no lock can be had at all (a read-only folder
+// without a lock file, a filesystem without locks) the game runs unguarded, with a warning.
 
 #include <filesystem>
 #include <optional>

@@ -126,4 +126,14 @@ TEST(DataFolderLock, ASecondGameOnTheSameFolderIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(DataFolderLock::acquire(dir.path(), error)) << "the lock goes with its holder: " << error;
 }
 
+TEST(DataFolderLock, AFolderTheGameCannotWriteToStillStarts) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes to every folder";
+    // A read-only folder: the game starts and plays without saving, as before there was a lock.
+    test_support::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    std::string error;
+    EXPECT_TRUE(DataFolderLock::acquire(dir.path(), error)) << error;
+    ::chmod(dir.path().c_str(), 0700);
+}
+
 } // namespace
