@@ -7,6 +7,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Browser.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Paths.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "engine/services/sound/SoundLibrary.h"
@@ -16,8 +17,12 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/scene/SceneComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "core/GameManager.h"
 #include "game/screens/VehiclePortraits.h"
+#include "policy/PolicyView.h"
+#include "policy/PolicyWindow.h"
 #include "scenes/MainGame.h"
+#include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tools/AutoPlay.h"
 
@@ -27,6 +32,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace Common::BaseLogic::App {
@@ -34,9 +41,6 @@ namespace Common::BaseLogic::App {
 namespace {
 
 void configure(const Options& o, engine::Engine& engine) {
-    if (!o.data_dir.empty()) {
-        engine::Paths::set_data_dir(o.data_dir);
-    }
     if (!o.assets_dir.empty()) {
         engine::Paths::set_assets_dir(o.assets_dir);
     }
@@ -94,6 +98,12 @@ public:
         }
         engine::render::FrameCapture::serve(renderer);
         ++frame_;
+    }
+    // Whether a tap or drag is still to be made (or being made).
+    [[nodiscard]] bool input_to_come() const {
+        for (const auto& t : o_.taps) if (t.frame + 1 >= frame_) return true;
+        for (const auto& d : o_.drags) if (d.to + 1 >= frame_) return true;
+        return false;
     }
     [[nodiscard]] long long last_frame_wanted() const {
         long long last = 0;
@@ -159,10 +169,19 @@ std::unique_ptr<engine::ads::LocalAdsService> make_ads(const Options& o, engine:
 }
 
 // Tells, once, how long the start took until the menu first took a tap, and with --exit-at-menu
-// quits there. Checked after every frame's drawing, so the menu has been on screen.
+// quits there. Checked after every frame's drawing, so the menu has been on screen. The flag
+// makes no taps of its own: when the run waits for one that nothing will make (the privacy
+// policy of a first start, a start advertisement) or a new player's first level starts without
+// the menu, it says so and the run ends with a failure instead of waiting for ever.
 class MenuWatch {
 public:
     explicit MenuWatch(const Options& o) : exit_(o.exit_at_menu), start_(std::chrono::steady_clock::now()) {}
+    // What the watch needs to know that nothing will end a wait: whether scripted or automatic
+    // input is still to come, and the advertisements.
+    void watch_waits(std::function<bool()> input_to_come, engine::ads::LocalAdsService* ads) {
+        input_to_come_ = std::move(input_to_come);
+        ads_ = ads;
+    }
     void after_frame() {
         if (!first_frame_) {
             first_frame_ = true;
@@ -175,7 +194,11 @@ public:
                 tell("Wash scene ready");
             }
         }
-        if (seen_ || !Scenes::MainGame::MenuIsInteractive()) return;
+        if (seen_) return;
+        if (!Scenes::MainGame::MenuIsInteractive()) {
+            if (exit_) check_waits();
+            return;
+        }
         seen_ = true;
         tell("Menu ready");
         if (exit_) engine::Application::quit();
@@ -187,11 +210,34 @@ private:
         engine::Log::info(std::string(what) + " " + std::to_string(static_cast<long long>(ms)) + " ms after the start");
     }
 
+    void check_waits() const {
+        if (input_to_come_ && input_to_come_()) return;
+        auto& engine = engine::Engine::current();
+        std::string why;
+        if (engine.scenes().active_scene().name == std::string(Scenes::kPolicy)) {
+            for (auto* view : engine.world().find_objects_of_type<PolicyPopup::PolicyView>()) {
+                if (view->window && view->window->okButton) {
+                    why = "this is a first start, and the privacy policy waits for its OK; accept it once without the flag, "
+                          "or tap OK with --tap X,Y@FRAME";
+                }
+            }
+        } else if (ads_ && ads_->is_full_screen_open() &&
+                   ads_->settings().outcome == engine::ads::ShowOutcome::Player) {
+            why = "an advertisement covers the menu and waits for its close button; start with --ads-fill never, "
+                  "or close it with --tap X,Y@FRAME";
+        } else if (GameManager::IsAwake() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Game) {
+            why = "no level is won in this data folder yet, so the first level starts without the menu";
+        }
+        if (!why.empty()) engine::Application::fail("--exit-at-menu: the menu will not come: " + why);
+    }
+
     bool exit_;
     bool first_frame_ = false;
     bool scene_ready_ = false;
     bool seen_ = false;
     std::chrono::steady_clock::time_point start_;
+    std::function<bool()> input_to_come_;
+    engine::ads::LocalAdsService* ads_ = nullptr;
 };
 
 std::unique_ptr<Tools::AutoPlay> make_autoplay(const Options& o, engine::Engine& engine,
@@ -232,7 +278,8 @@ int run_headless(const Options& o) {
         menu.after_frame();
     });
     auto autoplay = make_autoplay(o, engine, ads.get(), {o.width, o.height});
-    if (!engine.scenes().load_first(Scenes::FirstScene())) {
+    menu.watch_waits([&script, &o] { return o.autoplay || script.input_to_come(); }, ads.get());
+    if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
         return 1;
     }
     long long frames = o.frames;
@@ -280,6 +327,7 @@ int run_desktop(const Options& o) {
             ui.set_screen_size(glm::vec2(window->size()));
             Script script(o, engine, window->size().y);
             auto autoplay = make_autoplay(o, engine, ads.get(), window->size());
+            menu.watch_waits([&script, &o] { return o.autoplay || script.input_to_come(); }, ads.get());
             bool open = true;
             engine.add_hook(engine::FramePhase::Input, [&] {
                 open = window->poll(engine.input()) && open;
@@ -291,7 +339,7 @@ int run_desktop(const Options& o) {
                 window->swap();
                 menu.after_frame();
             });
-            if (!engine.scenes().load_first(Scenes::FirstScene())) {
+            if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
                 code = 1;
             }
             if (o.ads_panel) {
@@ -332,11 +380,44 @@ int run_desktop(const Options& o) {
     return code;
 }
 
+// The data folder must be the player's own and free before anything is kept in it; the lock
+// is held until the run ends. Returns the lock, or nothing after saying why.
+std::optional<engine::DataFolderLock> take_data_folder(const Options& o) {
+    if (!o.data_dir.empty()) {
+        engine::Paths::set_data_dir(o.data_dir);
+    }
+    const auto folder = engine::Paths::data_dir();
+    if (auto prepared = engine::DataFolder::prepare(folder); !prepared.ok) {
+        engine::Log::error("Can't start: " + prepared.error);
+        return std::nullopt;
+    }
+    std::string error;
+    auto lock = engine::DataFolderLock::acquire(folder, error);
+    if (!lock) {
+        engine::Log::error("Can't start: " + error);
+        return std::nullopt;
+    }
+    engine::Log::info("Data folder: " + folder.string());
+    return lock;
+}
+
 } // namespace
 
 int run(const Options& options) {
     engine::Application::reset_quit();
-    return options.headless ? run_headless(options) : run_desktop(options);
+    const std::optional<engine::DataFolderLock> lock = take_data_folder(options);
+    if (!lock) {
+        return 1;
+    }
+    int code = options.headless ? run_headless(options) : run_desktop(options);
+    if (engine::Application::failed()) {
+        // Said in the log already, unless the run switched the log off.
+        if (!engine::Log::enabled()) {
+            std::fprintf(stderr, "%s\n", engine::Application::failure().c_str());
+        }
+        code = 1;
+    }
+    return code;
 }
 
 } // namespace Common::BaseLogic::App

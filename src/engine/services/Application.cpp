@@ -1,5 +1,6 @@
 #include "engine/services/Application.h"
 
+#include "engine/services/Log.h"
 #include "engine/services/SystemLanguage.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ namespace {
 bool development = CARWASH_DEVELOPMENT != 0;
 bool headless = false;
 bool quitting = false;
+
+std::string& failure_message() {
+    static std::string message;
+    return message;
+}
 
 std::string code_of(Language language) {
     switch (language) {
@@ -53,6 +59,21 @@ bool Application::is_headless() { return headless; }
 void Application::set_headless(bool h) { headless = h; }
 void Application::quit() { quitting = true; }
 bool Application::quit_requested() { return quitting; }
-void Application::reset_quit() { quitting = false; }
+void Application::reset_quit() {
+    quitting = false;
+    failure_message().clear();
+}
+
+void Application::fail(std::string_view message) {
+    if (!failure_message().empty()) {
+        return;
+    }
+    failure_message() = message.empty() ? std::string("the game stopped") : std::string(message);
+    Log::error(failure_message());
+    quitting = true;
+}
+
+bool Application::failed() { return !failure_message().empty(); }
+const std::string& Application::failure() { return failure_message(); }
 
 } // namespace engine
