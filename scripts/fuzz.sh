@@ -34,8 +34,10 @@ if ! command -v clang++ >/dev/null 2>&1 ||
 fi
 
 # The libraries get coverage instrumentation too (fuzzer-no-link), so the fuzzer sees inside
-# the loader and not only the entry point.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# the loader and not only the entry point. UndefinedBehaviorSanitizer's "function" check is left
+# out: clang 14 cannot emit it for coroutines ("Cannot represent a difference across sections"),
+# and the game's routines and tasks are coroutines; every other check of "undefined" stays.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCARWASH_FUZZ=ON -DCARWASH_TESTS=OFF -DCARWASH_BENCH=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null

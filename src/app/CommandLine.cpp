@@ -57,6 +57,11 @@ ParseResult parse(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             auto* v = value("a folder");
             if (!v) return r;
+            if (v->empty()) {
+                // An empty name would quietly mean the user's own data folder.
+                r.error = "--data-dir needs the name of a folder, not an empty text";
+                return r;
+            }
             o.data_dir = *v;
         } else if (a == "--assets-dir") {
             auto* v = value("a folder");
@@ -186,7 +191,9 @@ std::string usage(const std::string& program) {
            "  --level N           start at wash level N (development builds)\n"
            "  --clear-profile     start from the default profile, stored settings cleared (development builds)\n"
            "  --autoplay          the automatic player plays the game (with --levels N: N won levels, then quit)\n"
-           "  --exit-at-menu      quit as soon as the menu takes a tap, telling how long the start took\n"
+           "  --exit-at-menu      quit as soon as the menu takes a tap, telling how long the start took; it taps\n"
+           "                      nothing itself, so a wait no --tap or --autoplay ends (a first start's privacy\n"
+           "                      policy, a start advertisement, a new player's first level) ends the run with a failure\n"
            "  --autoplay-shots DIR  the automatic player's pictures of the game, shop, unlock and win screens\n"
            "  --levels N          levels the automatic player wins before the run ends\n"
            "  --tap X,Y@N         tap at window pixel X,Y (from the top-left) on frame N (repeatable)\n"

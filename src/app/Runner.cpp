@@ -2,20 +2,27 @@
 
 #include "ads/TestAdmobController.h"
 #include "autoplay/AutoPlay.h"
+#include "core/GameManager.h"
+#include "core/types/SceneNames.h"
 #include "core/utilities/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Settings.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "game/screens/VehiclePortraits.h"
+#include "policy/PolicyView.h"
+#include "policy/PolicyWindow.h"
 #include "scenes/MainGame.h"
 #include "scenes/Scenes.h"
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace Common::BaseLogic::App {
 
@@ -33,7 +40,6 @@ engine::PlatformOptions platform_options(const Options& o) {
     // every run (and as fast as the drawing allows).
     p.fixed_step = !o.shots.empty() || o.autoplay;
     p.frames = o.frames;
-    p.data_dir = o.data_dir;
     p.assets_dir = o.assets_dir;
     p.taps = o.taps;
     p.drags = o.drags;
@@ -82,10 +88,19 @@ std::unique_ptr<engine::ads::LocalAdsService> make_ads(const Options& o, engine:
 }
 
 // Tells, once, how long the start took until the menu first took a tap, and with --exit-at-menu
-// quits there. Checked after every frame's drawing, so the menu has been on screen.
+// quits there. Checked after every frame's drawing, so the menu has been on screen. The flag
+// makes no taps of its own: when the run waits for one that nothing will make (the privacy
+// policy of a first start, a start advertisement) or a new player's first level starts without
+// the menu, it says so and the run ends with a failure instead of waiting for ever.
 class MenuWatch {
 public:
     explicit MenuWatch(const Options& o) : exit_(o.exit_at_menu), start_(std::chrono::steady_clock::now()) {}
+    // What the watch needs to know that nothing will end a wait: whether scripted or automatic
+    // input is still to come, and the advertisements.
+    void watch_waits(std::function<bool()> input_to_come, engine::ads::LocalAdsService* ads) {
+        input_to_come_ = std::move(input_to_come);
+        ads_ = ads;
+    }
     void after_frame() {
         if (!first_frame_) {
             first_frame_ = true;
@@ -98,7 +113,11 @@ public:
                 tell("Wash scene ready");
             }
         }
-        if (seen_ || !Scenes::MainGame::MenuIsInteractive()) return;
+        if (seen_) return;
+        if (!Scenes::MainGame::MenuIsInteractive()) {
+            if (exit_) check_waits();
+            return;
+        }
         seen_ = true;
         tell("Menu ready");
         if (exit_) engine::Application::quit();
@@ -110,11 +129,34 @@ private:
         engine::Log::info(std::string(what) + " " + std::to_string(static_cast<long long>(ms)) + " ms after the start");
     }
 
+    void check_waits() const {
+        if (input_to_come_ && input_to_come_()) return;
+        auto& engine = engine::Engine::current();
+        std::string why;
+        if (engine.scenes().active_scene().name == std::string(Scenes::kPolicy)) {
+            for (auto* view : engine.world().find_objects_of_type<PolicyPopup::PolicyView>()) {
+                if (view->window && view->window->okButton) {
+                    why = "this is a first start, and the privacy policy waits for its OK; accept it once without the flag, "
+                          "or tap OK with --tap X,Y@FRAME";
+                }
+            }
+        } else if (ads_ && ads_->is_full_screen_open() &&
+                   ads_->settings().outcome == engine::ads::ShowOutcome::Player) {
+            why = "an advertisement covers the menu and waits for its close button; start with --ads-fill never, "
+                  "or close it with --tap X,Y@FRAME";
+        } else if (GameManager::IsAwake() && GameManager::Instance().CurrentStateGame() == StateGameEnum::Game) {
+            why = "no level is won in this data folder yet, so the first level starts without the menu";
+        }
+        if (!why.empty()) engine::Application::fail("--exit-at-menu: the menu will not come: " + why);
+    }
+
     bool exit_;
     bool first_frame_ = false;
     bool scene_ready_ = false;
     bool seen_ = false;
     std::chrono::steady_clock::time_point start_;
+    std::function<bool()> input_to_come_;
+    engine::ads::LocalAdsService* ads_ = nullptr;
 };
 
 std::unique_ptr<Tools::AutoPlay> make_autoplay(const Options& o, engine::Engine& engine,
@@ -139,9 +181,28 @@ int autoplay_exit_code(const Options& o, const Tools::AutoPlay* autoplay) {
     return o.autoplay_levels == 0 || autoplay->Done() ? 0 : 4;
 }
 
-} // namespace
+// The data folder must be the player's own and free before anything is kept in it; the lock
+// is held until the run ends. Returns the lock, or nothing after saying why.
+std::optional<engine::DataFolderLock> take_data_folder(const Options& o) {
+    if (!o.data_dir.empty()) {
+        engine::Paths::set_data_dir(o.data_dir);
+    }
+    const auto folder = engine::Paths::data_dir();
+    if (auto prepared = engine::DataFolder::prepare(folder); !prepared.ok) {
+        engine::Log::error("Can't start: " + prepared.error);
+        return std::nullopt;
+    }
+    std::string error;
+    auto lock = engine::DataFolderLock::acquire(folder, error);
+    if (!lock) {
+        engine::Log::error("Can't start: " + error);
+        return std::nullopt;
+    }
+    engine::Log::info("Data folder: " + folder.string());
+    return lock;
+}
 
-int run(const Options& o) {
+int run_game(const Options& o) {
     MenuWatch menu(o);
     auto platform = engine::Platform::start(platform_options(o));
     if (!platform) {
@@ -154,7 +215,9 @@ int run(const Options& o) {
     platform->before_scene([](engine::render::Renderer& renderer) { Game::VehiclePortraits::Shared().Draw(renderer); });
     platform->after_draw([&menu](engine::render::Renderer&) { menu.after_frame(); });
     auto autoplay = make_autoplay(o, engine, ads.get(), platform->backend().window_size());
-    if (!engine.scenes().load_first(Scenes::FirstScene())) {
+    engine::Platform* running = platform.get();
+    menu.watch_waits([running, &o] { return o.autoplay || running->script_pending(); }, ads.get());
+    if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
         return 1;
     }
     if (o.ads_panel) {
@@ -162,6 +225,25 @@ int run(const Options& o) {
     }
     platform->run();
     return autoplay_exit_code(o, autoplay.get());
+}
+
+} // namespace
+
+int run(const Options& options) {
+    engine::Application::reset_quit();
+    const std::optional<engine::DataFolderLock> lock = take_data_folder(options);
+    if (!lock) {
+        return 1;
+    }
+    int code = run_game(options);
+    if (engine::Application::failed()) {
+        // Said in the log already, unless the run switched the log off.
+        if (!engine::Log::enabled()) {
+            std::fprintf(stderr, "%s\n", engine::Application::failure().c_str());
+        }
+        code = 1;
+    }
+    return code;
 }
 
 } // namespace Common::BaseLogic::App

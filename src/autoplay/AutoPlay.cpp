@@ -151,7 +151,7 @@ bool AutoPlay::HandleAdvertisement() {
     if (Usable(_ads->close_button()) && _ads->seconds_left() <= 0.0f) {
         if (_ads->open_format() == engine::ads::AdFormat::Rewarded && _videoFor == VideoFor::Bonus) {
             // Watched to the end: the win screen pays the zone its pointer stopped on.
-            _bonusesPaid += BonusUnderPointer();
+            _bonusesPaid += Payable(BonusUnderPointer());
         }
         if (_ads->open_format() == engine::ads::AdFormat::Rewarded && _videoFor == VideoFor::Skin) ++_skinsUnlocked;
         if (_ads->open_format() == engine::ads::AdFormat::Rewarded) _videoFor = VideoFor::Nothing;
@@ -222,7 +222,7 @@ bool AutoPlay::HandleWashScene() {
             _current.vehicle = std::string(Game::Content::VehicleName(level->CurrentLevelData().TypeLevelObject()));
             _current.steps = level->CountStep();
             _current.washSeconds = _washStart < 0.0 ? 0.0 : _engine.time().time() - _washStart;
-            _rewardsPaid += level->CurrentLevelData().RewardLevel();
+            _rewardsPaid += Payable(level->CurrentLevelData().RewardLevel());
             return true;
         }
         if (level && level->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash) {
@@ -385,6 +385,14 @@ std::int64_t AutoPlay::ExpectedBalance() const {
     return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins;
 }
 
+std::int64_t AutoPlay::Payable(std::int64_t amount) {
+    // The wallet's rule: an amount that would take the balance to the limit is not paid at all.
+    const std::int64_t balance = ExpectedBalance();
+    if (amount >= 0 && amount < Data::DataManager::kMoneyLimit - balance) return amount;
+    _unpaid += amount;
+    return 0;
+}
+
 std::string AutoPlay::Summary() const {
     const double simulated = _simulatedStart < 0.0 ? 0.0 : _engine.time().unscaled_time() - _simulatedStart;
     const double wall = _wallStart < 0.0 ? 0.0 : WallSeconds() - _wallStart;
@@ -394,7 +402,9 @@ std::string AutoPlay::Summary() const {
     s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
       << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
       << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
-      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected << ", balance " << balance
+      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected;
+    if (_unpaid > 0) s << " (" << _unpaid << " not paid at the money limit)";
+    s << ", balance " << balance
       << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "
       << _skinsUnlocked;
     return s.str();

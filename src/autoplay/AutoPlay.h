@@ -86,8 +86,11 @@ public:
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
-    // reward and every bonus the win screen promised, less every price paid in the shop.
+    // reward and every bonus the win screen promised, less every price paid in the shop. At the
+    // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
     [[nodiscard]] std::int64_t ExpectedBalance() const;
+    // Rewards and bonuses the wallet did not take because the balance was at its limit.
+    [[nodiscard]] std::int64_t Unpaid() const { return _unpaid; }
     // The summary line printed at the end of the run (levels, time, the wallet's account).
     [[nodiscard]] std::string Summary() const;
 
@@ -111,6 +114,8 @@ private:
     [[nodiscard]] bool Chance(double p);
     [[nodiscard]] int Between(int lo, int hi);
     void FinishLevel();
+    // What the wallet takes of an amount paid now (all of it, or nothing at the limit).
+    std::int64_t Payable(std::int64_t amount);
     void Print(const std::string& line) const;
     // A picture of the next drawn frame under Options::shotsDir, once per name.
     void Shoot(const std::string& name);
@@ -151,6 +156,7 @@ private:
     std::int64_t _startMoney = -1;
     std::int64_t _rewardsPaid = 0;
     std::int64_t _bonusesPaid = 0;
+    std::int64_t _unpaid = 0;
     double _simulatedStart = -1.0;
     double _wallStart = -1.0;           // steady clock seconds at the first level
     std::vector<std::string> _shot;     // pictures taken

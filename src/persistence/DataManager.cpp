@@ -9,7 +9,9 @@
 #include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
+#include "engine/ui/Toast.h"
 #include "localization/ZephTextSource.h"
+#include "persistence/SaveReader.h"
 #include "persistence/SaveSerializer.h"
 
 #include <algorithm>
@@ -26,6 +28,15 @@ bool contains(const std::vector<T>& list, const T& value) {
 TypeLanguageEnum language_of(const std::string& code) {
     return code == "RU" ? TypeLanguageEnum::Russian : TypeLanguageEnum::English;
 }
+
+// Counters count on by one and stop at the largest count a save holds, so no sum overflows.
+void CountUp(int& counter) {
+    if (counter < SaveReader::MaxCounter) {
+        ++counter;
+    }
+}
+
+int Counted(int value) { return std::clamp(value, 0, SaveReader::MaxCounter); }
 } // namespace
 
 // [SECTION] set-up and file
@@ -54,6 +65,8 @@ void DataManager::Init(const std::string& profileName, bool clearProfileOnStart,
                        const std::string& instanceLanguage) {
     _profileName = profileName;
     _clearProfileOnStart = clearProfileOnStart;
+    _savingBlocked = false;
+    _toldCannotSave = false;
     _defaultProfile = std::move(defaultProfile);
     // Without a default profile there is nothing to set here; a new GameData made later takes
     // the device language instead (see Clear).
@@ -69,46 +82,96 @@ void DataManager::Init(const std::string& profileName, bool clearProfileOnStart,
 
 std::filesystem::path DataManager::SavePath() const { return engine::Paths::data_dir() / (_profileName + ".json"); }
 
-bool DataManager::ReadSave(GameData& out) {
-    auto path = SavePath();
-    auto read = engine::Files::read_file(path.string());
-    if (!read.ok) {
-        engine::Log::error("Couldn't read the save " + path.string() + ": " + read.error);
-        return false;
-    }
-    auto decoded = SaveSerializer::Decode(read.contents, path.string());
-    if (!decoded.ok) {
-        engine::Log::error("The save " + path.string() + " can't be used (" + decoded.reason +
-                           "); it is kept aside and the game starts from the default profile");
-        auto kept = engine::Files::keep_corrupt_copy(path.string());
-        if (kept.ok) {
-            engine::Log::info("The unreadable save is kept as " + kept.kept_path);
-        } else {
-            engine::Log::error("Couldn't keep a copy of the unreadable save: " + kept.error);
-        }
-        return false;
-    }
-    out = std::move(decoded.data);
-    return true;
-}
-
 void DataManager::Load() {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(SavePath(), ec);
     GameData read;
     if (_clearProfileOnStart && !_loaded) {
         // Asked to start from the default profile: reset, then on through the rest of the load,
         // whose first-session check clears the stored settings as well.
         Clear();
-    } else if (exists && ReadSave(read)) {
+    } else if (ReadSave(read) == SaveRead::Read) {
         _data = std::move(read);
         SetSoundValue(_data.SoundValue, false);
         SetMusicValue(_data.MusicValue, false);
     } else {
+        // Missing or set aside: the default profile is written. Untouchable: the same in
+        // memory only, as saving is blocked.
         Clear();
     }
     _loaded = true;
     CheckFirstSession();
+}
+
+DataManager::SaveRead DataManager::ReadSave(GameData& out) {
+    const std::string path = SavePath().string();
+    const auto file = engine::Files::read_file(path, SaveSerializer::MaxTextBytes);
+    if (file.not_found) {
+        return SaveRead::Missing;
+    }
+    if (file.too_large) {
+        // Far bigger than any save: set aside whole (it is not copied, whatever its size). Here and
+        // below, a file kept whose folder could not be synced still counts as kept.
+        auto moved = engine::Files::move_aside(path, ".corrupt");
+        if (moved.kept_path.empty()) {
+            BlockSaving("the save " + path + " is far too large to be a save (" + file.error +
+                        ") and couldn't be moved aside (" + moved.error + ")",
+                        "move it away");
+            return SaveRead::Untouchable;
+        }
+        engine::Log::error("The save " + path + " is far too large to be a save; it is kept aside as " + moved.kept_path +
+                           " and the game starts from the default profile");
+        return SaveRead::Replaceable;
+    }
+    if (!file.ok) {
+        BlockSaving("the save " + path + " exists but can't be read (" + file.error + ")",
+                    "make it readable for the game's user (or move it away)");
+        return SaveRead::Untouchable;
+    }
+    auto decoded = SaveSerializer::Decode(file.contents, path);
+    if (!decoded.ok) {
+        // The file is replaced only once a copy of it is safe.
+        auto kept = engine::Files::keep_corrupt_copy(path);
+        if (kept.kept_path.empty()) {
+            BlockSaving("the save " + path + " can't be used (" + decoded.reason + ") and a copy of it couldn't be kept (" +
+                            kept.error + ")",
+                        "make room in the data folder (or move the file away)");
+            return SaveRead::Untouchable;
+        }
+        engine::Log::error("The save " + path + " can't be used (" + decoded.reason + "); it is kept aside as " +
+                           kept.kept_path + " and the game starts from the default profile");
+        return SaveRead::Replaceable;
+    }
+    if (decoded.issues > 0) {
+        // The repaired record is written back soon: the file as it was is kept first.
+        auto kept = engine::Files::keep_copy(path, ".repaired");
+        if (kept.kept_path.empty()) {
+            BlockSaving("the save " + path + " needed " + std::to_string(decoded.issues) +
+                            " repairs and a copy of it as it was couldn't be kept (" + kept.error + ")",
+                        "make room in the data folder");
+        } else {
+            engine::Log::warning("The save " + path + " needed " + std::to_string(decoded.issues) +
+                                 " repairs (see the lines above); the file as it was is kept as " + kept.kept_path);
+        }
+    }
+    out = std::move(decoded.data);
+    return SaveRead::Read;
+}
+
+void DataManager::BlockSaving(const std::string& why, const std::string& remedy) {
+    if (!_savingBlocked) {
+        _savingBlocked = true;
+        engine::Log::error("Progress can't be saved in this run: " + why +
+                           ". The file is left as it is and the game goes on without saving; " + remedy +
+                           ", then start the game again.");
+    }
+    TellCannotSave();
+}
+
+void DataManager::TellCannotSave() {
+    if (_toldCannotSave) {
+        return;
+    }
+    _toldCannotSave = true;
+    engine::ui::Toast::show(ZephTools::ZephLocalizationManager::Instance().GetLocalText(kCannotSaveKey), kCannotSaveSeconds);
 }
 
 void DataManager::Clear() {
@@ -118,26 +181,30 @@ void DataManager::Clear() {
         _data = GameData{};
         _data.TypeLanguage = _deviceLanguage;
     }
-    bool written = Save();
-    std::error_code ec;
-    if (written && std::filesystem::exists(SavePath(), ec)) {
+    if (Save()) {
         // A fresh copy read back from the file, so play never changes the asset's record.
-        GameData read;
-        if (ReadSave(read)) {
-            _data = std::move(read);
+        const auto file = engine::Files::read_file(SavePath().string(), SaveSerializer::MaxTextBytes);
+        auto decoded = file.ok ? SaveSerializer::Decode(file.contents, SavePath().string()) : SaveDecodeResult{};
+        if (decoded.ok) {
+            _data = std::move(decoded.data);
         }
     }
-    // When the write failed the default record stays in memory (a copy; the asset is untouched).
+    // When the write failed (or may not happen) the default record stays in memory: a copy, the
+    // asset is untouched.
     ApplyVolumes();
 }
 
 bool DataManager::Save() {
+    if (_savingBlocked) {
+        return false; // told once, when it was blocked
+    }
     auto path = SavePath();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     auto result = engine::Files::write_file_atomic(path.string(), SaveSerializer::Encode(_data));
     if (!result.ok) {
         engine::Log::error("Couldn't write the save: " + result.error + ". Check that the data folder is writable.");
+        TellCannotSave();
         return false;
     }
     ++_saveCount;
@@ -148,6 +215,10 @@ void DataManager::DeleteSave() {
     auto& settings = engine::Engine::current().settings();
     if (settings.has_key("FirstSession")) {
         settings.delete_key("FirstSession");
+    }
+    if (_savingBlocked) {
+        engine::Log::warning("DeleteSave: the save " + SavePath().string() + " is not the game's to delete in this run");
+        return;
     }
     std::error_code ec;
     if (std::filesystem::exists(SavePath(), ec)) {
@@ -306,18 +377,23 @@ void DataManager::ChangeMoneyListener(IMoneyListener* listener, bool isAdd) {
 
 // [SECTION] wash levels
 
+int DataManager::PlayedLevels() const {
+    const std::int64_t played = std::int64_t{LastLevel()} + std::int64_t{OverLevel()};
+    return static_cast<int>(std::clamp<std::int64_t>(played, 0, 2 * std::int64_t{SaveReader::MaxCounter}));
+}
+
 void DataManager::SetIdLevel(int id) {
-    _data.PlayerData.LevelData.IdLastLevel = id;
+    _data.PlayerData.LevelData.IdLastLevel = Counted(id);
     SetDataDirty();
 }
 
 void DataManager::LevelUp() {
-    _data.PlayerData.LevelData.IdLastLevel += 1;
+    CountUp(_data.PlayerData.LevelData.IdLastLevel);
     SetDataDirty();
 }
 
 void DataManager::OverLevelUp() {
-    _data.PlayerData.LevelData.IdOverLevel += 1;
+    CountUp(_data.PlayerData.LevelData.IdOverLevel);
     _data.PlayerData.LevelData.CurrentLevelData = LevelData{};
     SetDataDirty();
 }
@@ -416,13 +492,13 @@ void DataManager::SetModelStageMetaGarage(int indexStage, int indexModel) {
 }
 
 void DataManager::LevelUpToStageMetaGarage() {
-    _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage += 1;
+    CountUp(_data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage);
     SetDataDirty();
 }
 
 void DataManager::SetLevelToStageMetaGarage(int count) {
     if (CurrentStageMetaGarage() > 2) {
-        _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage = count;
+        _data.PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage = Counted(count);
         SetDataDirty();
     }
 }
@@ -462,12 +538,12 @@ void DataManager::UnlockCarCategory(TypeCategoryUpgradeCarEnum category) {
 }
 
 void DataManager::LevelUpToUnlockCarCategory() {
-    _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar += 1;
+    CountUp(_data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar);
     SetDataDirty();
 }
 
 void DataManager::SetLevelUpToUnlockCarCategory(int count) {
-    _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar = count;
+    _data.PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar = Counted(count);
     SetDataDirty();
 }
 
@@ -519,22 +595,22 @@ void DataManager::CompleteTutorCarUnlockCategory() {
 // [SECTION] race
 
 void DataManager::SetIdMetaRaceLevel(int id) {
-    _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel = id;
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel = Counted(id);
     SetDataDirty();
 }
 
 void DataManager::LevelUpMetaRace() {
-    _data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel += 1;
+    CountUp(_data.PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel);
     SetDataDirty();
 }
 
 void DataManager::LevelUpToStartRace() {
-    _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace += 1;
+    CountUp(_data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace);
     SetDataDirty();
 }
 
 void DataManager::SetLevelUpToStartRace(int count) {
-    _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace = count;
+    _data.PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace = Counted(count);
     SetDataDirty();
 }
 

@@ -7,9 +7,21 @@
 //
 // Writing: most changes schedule one write 1 s of game time after the first unsaved change (a
 // burst of changes is written once; time scale 0 holds the write back); the sound and vibration
-// setters write at once when asked. Writes are crash-safe (temporary file + rename). A save file
-// that cannot be read is kept beside the new one as <profile>.json.corrupt[N] and the game
-// starts from the default profile. Quitting writes a pending change.
+// setters write at once when asked. Writes are crash-safe (temporary file + rename). Quitting
+// writes a pending change.
+//
+// Reading keeps what the player had:
+// - a save that cannot be decoded is kept beside the new one as <profile>.json.corrupt[N] (a file
+//   far too large to be a save is moved there) and the game starts from the default profile;
+// - a save read with repairs is kept as it was as <profile>.json.repaired[N] before the repaired
+//   record is written back;
+// - a save that exists but cannot be read (no permission, an I/O error), or whose copy cannot be
+//   kept, is never written over: the game plays on from the default profile in memory, says so
+//   in the log and on a toast, and writes nothing to the save in this run (CanSave() is false).
+// A write that fails is logged, and the first one of a run also tells the player on a toast.
+//
+// Counters are read into 0..SaveReader::MaxCounter and every operation that counts on stops
+// there, so no sum of them overflows.
 //
 // A persistent singleton made and initialised by the boot component.
 
@@ -46,6 +58,9 @@ public:
     static constexpr std::string_view kFullName = "Common.BaseLogic.DataManager";
     static constexpr std::int64_t kMoneyLimit = 2147483647;
     static constexpr float kSaveDelay = 1.0f;
+    // The toast telling the player that progress cannot be saved, and its seconds on screen.
+    static constexpr std::string_view kCannotSaveKey = "message_progress_not_saved";
+    static constexpr float kCannotSaveSeconds = 5.0f;
 
     using LevelData = Game::LevelSystem::LevelData;
     using TypeLevelObjectEnum = Game::LevelSystem::TypeLevelObjectEnum;
@@ -61,7 +76,7 @@ public:
     // first frame. At that first load a development build asked to clear the profile resets it
     // to the default profile instead of reading it.
     void Load();
-    // Writes the whole record tree now; false (logged) when the write failed.
+    // Writes the whole record tree now; false (logged) when the write failed or saving is blocked.
     bool Save();
     void Clear();
     void DeleteSave();
@@ -70,6 +85,8 @@ public:
     [[nodiscard]] std::filesystem::path SavePath() const;
     [[nodiscard]] bool IsDataDirty() const { return _dataDirty; }
     [[nodiscard]] bool Loaded() const { return _loaded; }
+    // False once the save was found unreadable in this run: nothing is written over it.
+    [[nodiscard]] bool CanSave() const { return !_savingBlocked; }
     // Number of completed writes since start (tests and benchmarks).
     [[nodiscard]] int SaveCount() const { return _saveCount; }
 
@@ -97,6 +114,8 @@ public:
     // [SECTION] wash levels
     [[nodiscard]] int LastLevel() const { return _data.PlayerData.LevelData.IdLastLevel; }
     [[nodiscard]] int OverLevel() const { return _data.PlayerData.LevelData.IdOverLevel; }
+    // Wash levels won in all: LastLevel() + OverLevel(), which never overflows.
+    [[nodiscard]] int PlayedLevels() const;
     void SetIdLevel(int id);
     void LevelUp();
     void OverLevelUp();
@@ -166,7 +185,16 @@ protected:
     void on_application_quit() override;
 
 private:
-    bool ReadSave(GameData& out);
+    enum class SaveRead {
+        Read,        // out holds the record
+        Missing,     // there is no save
+        Replaceable, // the file was kept aside: a new one may be written
+        Untouchable, // the file must stay as it is: saving is blocked
+    };
+    SaveRead ReadSave(GameData& out);
+    // Stops every write of the save for the run; why and remedy go into the one log line.
+    void BlockSaving(const std::string& why, const std::string& remedy);
+    void TellCannotSave();
     void ApplyVolumes();
     void CheckFirstSession();
     void DefferSave();
@@ -181,6 +209,8 @@ private:
     std::vector<IMoneyListener*> _moneyListeners;
     std::vector<ILanguageListener*> _languageListeners;
     bool _loaded = false;
+    bool _savingBlocked = false;
+    bool _toldCannotSave = false;
     int _saveCount = 0;
     std::uint64_t _pendingWrite = 0;
     TypeLanguageEnum _deviceLanguage = TypeLanguageEnum::English;

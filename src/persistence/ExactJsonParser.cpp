@@ -13,7 +13,8 @@ using Json = nlohmann::json;
 // and depth rules above.
 class TreeBuilder final : public nlohmann::json_sax<Json> {
 public:
-    explicit TreeBuilder(Json& root) : _root(root) {}
+    // duplicates, when given, collects the places of repeated members (see the header).
+    TreeBuilder(Json& root, std::vector<std::string>* duplicates) : _root(root), _duplicates(duplicates) {}
 
     bool null() override { return Put(nullptr) != nullptr; }
     bool boolean(bool value) override { return Put(value) != nullptr; }
@@ -41,18 +42,27 @@ public:
             _error = "nested deeper than " + std::to_string(ExactJsonParser::MaxDepth) + " levels";
             return false;
         }
+        std::string place = Place();
         Json* object = Put(Json::value_t::object);
-        _stack.push_back(object);
+        Open(object, std::move(place));
         return true;
     }
 
     bool key(string_t& name) override {
-        _slot = &(*_stack.back())[name];
+        Json& object = *_stack.back();
+        if (_duplicates) {
+            const std::string& parent = _places.back();
+            _member = parent.empty() ? name : parent + "." + name;
+            if (object.contains(name)) {
+                _duplicates->push_back(_member);
+            }
+        }
+        _slot = &object[name];
         return true;
     }
 
     bool end_object() override {
-        _stack.pop_back();
+        Close();
         return true;
     }
 
@@ -61,13 +71,14 @@ public:
             _error = "nested deeper than " + std::to_string(ExactJsonParser::MaxDepth) + " levels";
             return false;
         }
+        std::string place = Place();
         Json* array = Put(Json::value_t::array);
-        _stack.push_back(array);
+        Open(array, std::move(place));
         return true;
     }
 
     bool end_array() override {
-        _stack.pop_back();
+        Close();
         return true;
     }
 
@@ -81,6 +92,31 @@ public:
     [[nodiscard]] const std::string& Error() const { return _error; }
 
 private:
+    // The place of the value about to be put (kept only when duplicates are collected).
+    std::string Place() const {
+        if (!_duplicates || _stack.empty()) {
+            return {};
+        }
+        if (_stack.back()->is_array()) {
+            return _places.back() + "[" + std::to_string(_stack.back()->size()) + "]";
+        }
+        return _member;
+    }
+
+    void Open(Json* container, std::string place) {
+        _stack.push_back(container);
+        if (_duplicates) {
+            _places.push_back(std::move(place));
+        }
+    }
+
+    void Close() {
+        _stack.pop_back();
+        if (_duplicates) {
+            _places.pop_back();
+        }
+    }
+
     template <class Value>
     Json* Put(Value&& value) {
         if (_stack.empty()) {
@@ -97,22 +133,32 @@ private:
     }
 
     Json& _root;
+    std::vector<std::string>* _duplicates;
     std::vector<Json*> _stack;
+    std::vector<std::string> _places; // beside _stack, when duplicates are collected
+    std::string _member;              // place of the member whose key was read last
     Json* _slot = nullptr;
     std::string _error;
 };
 
 } // namespace
 
-bool ExactJsonParser::Parse(std::string_view text, nlohmann::json& out, std::string& error) {
+bool ExactJsonParser::Parse(std::string_view text, nlohmann::json& out, std::string& error,
+                            std::vector<std::string>* duplicates) {
     out = nullptr;
+    if (duplicates) {
+        duplicates->clear();
+    }
     try {
-        TreeBuilder builder(out);
+        TreeBuilder builder(out, duplicates);
         const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                         /*strict=*/true, /*ignore_comments=*/false);
         if (!ok) {
             error = builder.Error().empty() ? std::string("not valid JSON") : builder.Error();
             out = nullptr;
+            if (duplicates) {
+                duplicates->clear();
+            }
             return false;
         }
         return true;

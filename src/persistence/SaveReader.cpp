@@ -64,8 +64,17 @@ public:
     explicit Impl(SaveReader& owner) : _owner(owner) {}
 
     void Note(const std::string& path, const std::string& what) {
-        ++_owner._issues;
-        engine::Log::warning(_owner._source + ": field " + path + ": " + what);
+        if (++_owner._issues <= MaxLoggedIssues) {
+            engine::Log::warning(_owner._source + ": field " + path + ": " + what);
+        }
+    }
+
+    // The closing line of a read with more issues than are listed.
+    void TellUnlisted() {
+        if (_owner._issues > MaxLoggedIssues) {
+            engine::Log::warning(_owner._source + ": " + std::to_string(_owner._issues - MaxLoggedIssues) +
+                                 " more fields were repaired or left out; they are not listed one by one");
+        }
     }
 
     void WrongType(const std::string& path, const char* expected, const Json& found, const char* consequence = Keep) {
@@ -152,12 +161,15 @@ public:
         }
     }
 
-    // A count or an index: never below 0.
+    // A count or an index: from 0 up to MaxCounter.
     void Counter(const Json& object, std::string_view key, const std::string& path, int& out) {
         Int(object, key, path, out);
         if (out < 0) {
             Note(path, std::to_string(out) + " is below 0; set to 0");
             out = 0;
+        } else if (out > MaxCounter) {
+            Note(path, std::to_string(out) + " is beyond what the game counts to; set to " + std::to_string(MaxCounter));
+            out = MaxCounter;
         }
     }
 
@@ -459,12 +471,17 @@ private:
 
 SaveReader::SaveReader(std::string_view source) : _source(source) {}
 
-GameData SaveReader::ReadGameData(const nlohmann::json& root) {
+GameData SaveReader::ReadGameData(const nlohmann::json& root, const std::vector<std::string>& duplicates) {
     GameData data;
     if (!root.is_object()) {
         return data;
     }
-    Impl(*this).ReadGameData(root, data);
+    Impl reader(*this);
+    for (const std::string& place : duplicates) {
+        reader.Note(place, "given more than once; the last value is read");
+    }
+    reader.ReadGameData(root, data);
+    reader.TellUnlisted();
     return data;
 }
 

@@ -254,7 +254,8 @@ SaveDecodeResult SaveSerializer::FromJson(std::string_view jsonText, std::string
         }
         nlohmann::json root;
         std::string error;
-        if (!ExactJsonParser::Parse(jsonText, root, error)) {
+        std::vector<std::string> duplicates;
+        if (!ExactJsonParser::Parse(jsonText, root, error, &duplicates)) {
             return Failure(SaveDecodeError::NotJson, source, error);
         }
         if (!root.is_object()) {
@@ -265,7 +266,7 @@ SaveDecodeResult SaveSerializer::FromJson(std::string_view jsonText, std::string
         // is a new record, not a broken file.
         SaveReader reader(source);
         SaveDecodeResult result;
-        result.data = reader.ReadGameData(root);
+        result.data = reader.ReadGameData(root, duplicates);
         result.issues = reader.Issues();
         result.ok = true;
         return result;

@@ -51,7 +51,7 @@ struct [[nodiscard]] SaveDecodeResult {
     SaveDecodeError error = SaveDecodeError::None;
     std::string reason; // for the log; empty when ok
     GameData data;      // the record read, or a new GameData when not ok
-    int issues = 0;     // members of the wrong type and values repaired (each logged)
+    int issues = 0;     // members of the wrong type, given twice, or repaired (logged, see SaveReader)
 };
 
 class SaveSerializer {

@@ -1,4 +1,5 @@
 #include "scenes/MainGame.h"
+#include "scenes/Scenes.h"
 
 #include "analytics/FirebaseAnalytics.h"
 #include "core/GameManager.h"
@@ -11,6 +12,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderMath.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/Canvas.h"
@@ -71,16 +73,33 @@ constexpr float kShowUnlockSkinDelay = 1.5f;
 // Seconds the camera rests at its menu framing between two steps.
 constexpr float kStepCameraPause = 0.2f;
 
-// The vehicle catalogue of the run, read once.
-std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
-    static std::shared_ptr<const Game::Content::VehicleCatalogue> catalogue = [] {
-        Game::Content::ContentIssues issues;
-        auto loaded = Game::Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
-        if (!loaded) engine::Log::error("The vehicle catalogue could not be read: " + issues.Text());
-        return loaded ? std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*loaded))
-                      : std::shared_ptr<const Game::Content::VehicleCatalogue>();
+// The vehicle catalogue of the run, read once, or why it cannot be used.
+struct LoadedCatalogue {
+    std::shared_ptr<const Game::Content::VehicleCatalogue> catalogue;
+    std::string problem; // names the file; empty when the catalogue is there
+};
+
+const LoadedCatalogue& SharedCatalogue() {
+    static const LoadedCatalogue loaded = [] {
+        Game::Content::ContentIssues issues; // each issue is logged as it is found
+        auto read = Game::Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
+        LoadedCatalogue out;
+        if (read) {
+            out.catalogue = std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*read));
+        } else {
+            out.problem = issues.Errors().empty()
+                              ? (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() + ": cannot be used"
+                              : issues.Errors().back();
+        }
+        return out;
     }();
-    return catalogue;
+    return loaded;
+}
+
+// Stops the run: the wash level cannot start, and waiting would never change that.
+void CannotStart(const std::string& why) {
+    engine::Application::fail("The wash game can't start: " + why +
+                              ". Reinstall the game, or mend the files named here (--assets-dir picks the assets folder).");
 }
 
 std::string LocalText(std::string_view key) { return ZephTools::ZephLocalizationManager::Instance().GetLocalText(key); }
@@ -91,6 +110,12 @@ bool AnalyticsReady() { return FirebaseAnalytics::IsAwake(); }
 } // namespace
 
 void SetStartLevel(int level) { StartLevel() = level; }
+
+bool CheckWashContent() {
+    if (SharedCatalogue().catalogue) return true;
+    CannotStart(SharedCatalogue().problem);
+    return false;
+}
 
 // [SECTION] start-up
 
@@ -116,7 +141,7 @@ Camera::MainCamera* MainGame::MainCamera() const {
 
 int MainGame::PlayedLevels() {
     auto& dm = Data::DataManager::Instance();
-    return dm.LastLevel() + dm.OverLevel();
+    return dm.PlayedLevels();
 }
 
 bool MainGame::MenuIsInteractive() {
@@ -179,7 +204,7 @@ engine::Routine MainGame::InitialControllers() {
             if (!self || !visual || !level || !wash || !input) co_return;
             visual->InitActions();
         } catch (const std::exception& e) {
-            engine::Log::error(std::string("The level's scenery could not be set: ") + e.what());
+            CannotStart(std::string("the level's scenery could not be set: ") + e.what());
             co_return;
         }
         HideBayGround();
@@ -229,7 +254,12 @@ engine::Routine MainGame::InitialControllers() {
 
 engine::Task<bool> MainGame::BuildBay() {
     auto* level = LevelController();
-    if (!level || !InputController() || !_levelsInforationConfig || !_objectsLevelConfig) {
+    if (!_objectsLevelConfig) {
+        CannotStart(SharedCatalogue().problem.empty() ? std::string("the scene has no vehicle catalogue")
+                                                      : SharedCatalogue().problem);
+        co_return false;
+    }
+    if (!level || !InputController() || !_levelsInforationConfig) {
         engine::Log::error("The wash scene lacks its level controller, input or level lists; the level cannot start");
         co_return false;
     }
@@ -244,7 +274,9 @@ engine::Task<bool> MainGame::BuildBay() {
     if (!self || !LevelController()) co_return false;
     level = LevelController();
     if (!loaded || !level->SharedVehicle() || !level->GetCurrentStep()) {
-        engine::Log::error("The level's vehicle could not be loaded; see the lines above");
+        CannotStart("not one vehicle named in " +
+                    (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() +
+                    " loads (the lines above tell what is wrong with each vehicle file)");
         co_return false;
     }
     _bay = Game::WashBay::Build(level->SharedVehicle());
@@ -488,7 +520,10 @@ void MainGame::EndGame(bool isWin) {
     }
     GUIController::Instance().HideAll();
     const std::int64_t reward = LevelController()->CurrentLevelData().RewardLevel();
+    const std::int64_t before = dm.Money();
     dm.AddMoney(reward);
+    // At the money limit nothing is added: the log tells what was really paid.
+    const std::int64_t paid = dm.Money() - before;
     engine::Ref<MainGame> self(this);
     engine::delayed_call(this, kShowUnlockSkinDelay, [self] {
         if (self) self->ShowUnlockSkin();
@@ -501,8 +536,10 @@ void MainGame::EndGame(bool isWin) {
     }
     const int number = PlayedLevels();
     if (AnalyticsReady()) FirebaseAnalytics::Instance().SendLogLevelCompleted(number);
-    engine::Log::info("Level " + std::to_string(number) + " washed: +" + std::to_string(reward) + ", balance " +
-                      std::to_string(dm.Money()));
+    engine::Log::info("Level " + std::to_string(number) + " washed: +" + std::to_string(paid) +
+                      (paid == reward ? std::string()
+                                      : " (the reward of " + std::to_string(reward) + " is not paid: the balance is at its limit)") +
+                      ", balance " + std::to_string(dm.Money()));
     LevelController()->EndWash();
 }
 
@@ -625,7 +662,7 @@ void BuildMainScene() {
     main->_skinsHoseConfig = Skins::SkinsHoseConfig::LoadDefault();
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
-    main->_objectsLevelConfig = SharedCatalogue();
+    main->_objectsLevelConfig = SharedCatalogue().catalogue;
     main->_metaGameConfig = Meta::MetaGameConfig::Load();
     main->_effectsConfig = effects;
     namespace Visual = Game::VisualSystem;

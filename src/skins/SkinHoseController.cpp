@@ -9,7 +9,6 @@
 #include "skins/SkinPreviewStage.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Common::BaseLogic::Skins {
 
@@ -73,15 +72,17 @@ engine::Task<void> SkinHoseController::Init(std::shared_ptr<const SkinsHoseConfi
     if (!self) co_return;
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         if (!loaded[i]) {
-            throw std::runtime_error("The hose model of " + std::string(SkinName(entries[i]->TypeSkin())) + " (" +
-                                     entries[i]->SkinHoseModelConfigAssetReference() +
-                                     ") could not be loaded; see the lines above");
+            // The game goes on: a skin without its model puts the stock nozzle on the hose.
+            engine::Log::error("The hose model of " + std::string(SkinName(entries[i]->TypeSkin())) + " (" +
+                               entries[i]->SkinHoseModelConfigAssetReference() +
+                               ") could not be loaded (see the lines above); the hose shows the stock nozzle for it");
         }
         _skinModelDatasetList[i]->SkinHoseModelConfig = loaded[i];
     }
 
     _objectsModelView.clear();
     for (const auto& dataset : _skinModelDatasetList) {
+        if (!dataset->SkinHoseModelConfig) continue;
         const auto& view = dataset->SkinHoseModelConfig->GetSkinHoseModelData().ViewModel();
         engine::GameObject* model = view ? view->instantiate(_modelViewContent.get()) : nullptr;
         if (model) _objectsModelView.push_back({dataset->TypeSkin, model});
@@ -148,7 +149,7 @@ void SkinHoseController::UnlockAllKeepingCurrent() {
 
 void SkinHoseController::SpawnSkin(TypeSkinHoseEnum typeSkin) {
     SkinModelDataset* dataset = FindDataset(typeSkin);
-    if (!dataset || !dataset->SkinHoseModelConfig) {
+    if (!dataset) {
         engine::Log::error("SpawnSkin: " + std::string(SkinName(typeSkin)) +
                            " has no loaded model; add it to the skin catalogue (SkinsHoseConfig.json)");
         return;
@@ -157,7 +158,9 @@ void SkinHoseController::SpawnSkin(TypeSkinHoseEnum typeSkin) {
     if (auto* old = _currentSkinHoseTransform.get()) engine::destroy(old);
     _currentSkinHoseTransform.reset();
     _currentSkinModelDataset = dataset;
-    const auto& wash = dataset->SkinHoseModelConfig->GetSkinHoseModelData().WashObjectTransform();
+    // A skin whose model did not load (told at Init) wears the stock nozzle.
+    const engine::TemplatePtr wash =
+        dataset->SkinHoseModelConfig ? dataset->SkinHoseModelConfig->GetSkinHoseModelData().WashObjectTransform() : nullptr;
     if (engine::GameObject* model = wash ? wash->instantiate(_modelWashHoseContent.get()) : nullptr) {
         model->transform().set_local_position(glm::vec3(0.0f));
         model->transform().set_local_euler_angles(glm::vec3(0.0f));

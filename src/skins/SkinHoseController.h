@@ -87,8 +87,8 @@ public:
 
     // [SECTION] start-up and wiring
     // Stores the catalogue, loads every skin's models together, builds the previews, puts the
-    // current skin on the hose, applies the unlock-all switch and repairs the target. Faults when
-    // a model cannot be loaded.
+    // current skin on the hose, applies the unlock-all switch and repairs the target. A skin
+    // whose model cannot be loaded is reported and wears the stock nozzle (it has no preview).
     engine::Task<void> Init(std::shared_ptr<const SkinsHoseConfig> config);
     // Points the controller at the wash bay's hose: the hose model then sits under it with its
     // tip where the child "Jet" starts (the jet is kept), and the stock nozzle meshes under the

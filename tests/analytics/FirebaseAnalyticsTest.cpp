@@ -4,8 +4,10 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 using Common::BaseLogic::FirebaseAnalytics;
 
@@ -89,6 +91,21 @@ TEST(LocalAnalyticsFile, DamagedLinesAreSkippedWhenReadBack) {
     }
     EXPECT_EQ(engine::LocalAnalytics::read_events(dir.file("e.jsonl")), (std::vector<std::string>{"A", "B \"quoted\""}));
     EXPECT_TRUE(engine::LocalAnalytics::read_events(dir.file("missing.jsonl")).empty());
+}
+
+TEST(LocalAnalyticsFile, ALinkPlantedAsTheEventsFileIsNotFollowed) {
+    test_support::TempDir dir;
+    test_support::TempDir outside;
+    { std::ofstream(outside.file("victim")) << "precious"; }
+    std::filesystem::create_symlink(outside.file("victim"), dir.file("e.jsonl"));
+    engine::LogCapture log;
+    engine::LocalAnalytics service(dir.file("e.jsonl"));
+    service.log_event("StartLevel_1");
+    EXPECT_TRUE(log.contains("Couldn't append the analytics event")) << "the refusal is logged";
+    std::ifstream in(outside.file("victim"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious");
+    EXPECT_EQ(service.events(), std::vector<std::string>{"StartLevel_1"}) << "the event is still kept and logged";
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(CommandLine, BadInputIsAnErrorThatNamesTheFlag) {
         {"--frames"},           {"--frames", "ten"},       {"--frames", "-1"},   {"--frames", "5x"},
         {"--frame-time", "0"},  {"--frame-time", "nan"},   {"--frame-time", "2"}, {"--seed", "-3"},
         {"--size", "100"},      {"--size", "10x10"},       {"--size", "axb"},    {"--no-such-flag"},
-        {"--data-dir"},         {"--headless", "--bogus"},
+        {"--data-dir"},         {"--data-dir", ""},        {"--headless", "--bogus"},
         {"--tap", "10,20"},     {"--tap", "10@5"},         {"--tap", "a,b@1"},   {"--tap", "-1,2@3"},
         {"--screenshot", "x.png"}, {"--screenshot", "@4"}, {"--screenshot", "x.png@-2"},
         {"--drag", "1,2,3,4@5"}, {"--drag", "1,2,3,4@9-5"}, {"--drag", "1,2,3@1-2"}, {"--drag", "1,2,3,4@1-2x"},

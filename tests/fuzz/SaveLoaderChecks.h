@@ -2,14 +2,23 @@
 // The checks every read of a save must pass, shared by the save fuzz targets. A read that fails
 // names the file in its reason and hands back a new GameData; a read that succeeds hands back a
 // record the game can use as it is (every value in range, every "at most once" list free of
-// repeats), has logged one warning naming the file and the field for each issue it counted, and
-// survives a write and a second read unchanged and without a single issue. A check that fails
-// prints what it found and the input, and aborts, which the fuzzer reports as a crash.
+// repeats), has logged one warning naming the file and the field for each issue it counted (up
+// to the reader's limit, then one line with the number of the rest), survives a write and a
+// second read unchanged and without a single issue, and takes a level played on it: the data
+// manager chooses the level from the record and counts the win (CheckALevelPlays). A check that
+// fails prints what it found and the input, and aborts, which the fuzzer reports as a crash; so
+// does an overflow in the game's counting, under the sanitizers.
 
+#include "core/utilities/Random.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
+#include "game/level/LevelChoice.h"
+#include "persistence/DataManager.h"
 #include "persistence/SaveReader.h"
 #include "persistence/SaveSerializer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +61,9 @@ public:
         Require(std::isfinite(value) && value >= 0.0f && value <= high, path, "outside its range");
     }
 
-    void Counter(std::int64_t value, const std::string& path) { Require(value >= 0, path, "below 0"); }
+    void Counter(std::int64_t value, const std::string& path) {
+        Require(value >= 0 && value <= SaveReader::MaxCounter, path, "outside 0..MaxCounter");
+    }
 
     void Money(std::int64_t value, const std::string& path) {
         Require(value >= 0 && value <= SaveReader::MaxMoney, path, "outside 0..2147483646");
@@ -143,6 +154,58 @@ private:
     std::vector<std::string> _problems;
 };
 
+// A level played on a record read, as the wash game plays one: the data manager holds the
+// record, the level is chosen from its counters and saved levels (over a short level list, so
+// both the configured and the drawn levels are met), and the win is counted as the end of a
+// level counts it. No counting may overflow (the sanitizers stop the fuzzer if one does), and
+// the record stays fit for the game with a level number above 0. No file is touched: the data
+// manager is never started and its deferred write never runs.
+inline void CheckALevelPlays(const GameData& read, std::string_view input) {
+    using namespace Common::BaseLogic;
+    using Game::LevelSystem::LevelChoice;
+    using Game::LevelSystem::TypeLevelObjectEnum;
+    static engine::Engine* const engine = new engine::Engine(std::make_unique<engine::HeadlessSoundService>()); // kept for the whole run
+    (void)engine;
+    static const std::vector<LevelData> levels = {
+        LevelData(Game::LevelSystem::TypeVisualEnum::Visual1, TypeLevelObjectEnum::Taxi, 90.0f, 0, 100),
+        LevelData(Game::LevelSystem::TypeVisualEnum::Visual2, TypeLevelObjectEnum::Bus, 95.0f, 0, 150),
+    };
+    static const std::vector<TypeLevelObjectEnum> catalogue = {TypeLevelObjectEnum::Taxi, TypeLevelObjectEnum::Bus,
+                                                              TypeLevelObjectEnum::UFO};
+    DataManager& data = DataManager::Instance();
+    data.GetCurrentData() = read;
+    ::Utilities::Random random(7);
+    const auto choice = LevelChoice::Choose(data.LastLevel(), levels, catalogue, data, random);
+
+    // The end of a won level (the main game's EndGame), then what the side games count.
+    data.AddedPercentUnlockSkin(25.0f);
+    data.LevelUpToStageMetaGarage();
+    data.LevelUpToUnlockCarCategory();
+    data.LevelUpToStartRace();
+    if (data.LastLevel() < static_cast<int>(levels.size())) {
+        data.LevelUp();
+    } else {
+        data.OverLevelUp();
+    }
+    data.AddMoney(choice.current.RewardLevel());
+    data.LevelUpMetaRace();
+    data.StageMetaGarageUp(0);
+    const int number = data.PlayedLevels() + 1;
+
+    RecordCheck check;
+    check.Game(data.GetCurrentData());
+    check.Require(number >= 1, "the level number", "not above 0");
+    if (!check.Problems().empty()) {
+        std::string all;
+        for (const std::string& problem : check.Problems()) {
+            all += "\n  " + problem;
+        }
+        Fail("a level played on the record leaves it unfit for the game:" + all +
+                 "\nrecord: " + SaveSerializer::ToJson(data.GetCurrentData()),
+             input);
+    }
+}
+
 // One read and the log lines it wrote.
 struct Read {
     SaveDecodeResult result;
@@ -186,16 +249,24 @@ inline void CheckRead(const Read& read, std::string_view source, std::string_vie
              input);
     }
 
-    if (read.warnings.size() != static_cast<std::size_t>(result.issues)) {
+    // One warning an issue up to the reader's limit, then one line telling the number of the rest.
+    const int listed = std::min(result.issues, SaveReader::MaxLoggedIssues);
+    const int unlisted = result.issues - listed;
+    if (read.warnings.size() != static_cast<std::size_t>(listed + (unlisted > 0 ? 1 : 0))) {
         Fail("counted " + std::to_string(result.issues) + " issues but logged " + std::to_string(read.warnings.size()) +
                  " warnings",
              input);
     }
     const std::string prefix = std::string(source) + ": field ";
-    for (const std::string& line : read.warnings) {
+    for (int i = 0; i < listed; ++i) {
+        const std::string& line = read.warnings[static_cast<std::size_t>(i)];
         if (line.compare(0, prefix.size(), prefix) != 0) {
             Fail("a warning does not name the file and the field: " + line, input);
         }
+    }
+    if (unlisted > 0 && read.warnings.back() != std::string(source) + ": " + std::to_string(unlisted) +
+                                                      " more fields were repaired or left out; they are not listed one by one") {
+        Fail("the closing line does not tell the number of unlisted issues: " + read.warnings.back(), input);
     }
 
     const std::string rewritten = SaveSerializer::Encode(result.data);
@@ -209,6 +280,8 @@ inline void CheckRead(const Read& read, std::string_view source, std::string_vie
                  "\nfirst: " + SaveSerializer::ToJson(result.data) + "\nsecond: " + SaveSerializer::ToJson(again.result.data),
              input);
     }
+
+    CheckALevelPlays(result.data, input);
 }
 
 // The same bytes read as JSON text and as the save file holding that text give the same result.

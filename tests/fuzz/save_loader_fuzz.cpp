@@ -6,7 +6,8 @@
 //      Base64 and UTF-8 layers add nothing and lose nothing.
 // Every read passes the checks of SaveLoaderChecks.h: nothing crashes, leaks or throws, a
 // failure names the file and hands back a new GameData, a success is fit for the game, logged
-// issue by issue, and settled after one read (it writes and reads back unchanged).
+// issue by issue, settled after one read (it writes and reads back unchanged), and a level can
+// be played on it: chosen from its records and won, with every counter counting on in range.
 // The Base64 layer is also checked on its own: what it accepts is exactly the encoder's form.
 
 #include "SaveLoaderChecks.h"

@@ -5,7 +5,8 @@
 // value, a repeat in an "each at most once" list) or of a wrong kind. While it writes, the
 // generator works out what the reader must make of the text by the reader's documented rules
 // (see SaveReader.h): the record and the number of issues. The text is then read, checked with
-// the checks every read must pass (SaveLoaderChecks.h), and compared with that expectation.
+// the checks every read must pass (SaveLoaderChecks.h, which also plays a level on the record
+// read), and compared with that expectation.
 // With CARWASH_FUZZ_SHOW set in the environment, every text written is printed.
 //
 // Index
@@ -155,6 +156,7 @@ public:
         static const Wide Edges[] = {
             0,        1,        -1,           2147483646,   Int32Max,  Int32Max + 1, Int32Min, Int32Min - 1,
             Int64Max, Int64Min, Int64Max + 1, Int64Min - 1, UInt64Max, UInt64Max + 1,
+            SaveReader::MaxCounter, SaveReader::MaxCounter + 1,
         };
         static const Wide Parts[] = {49, 50, 51, 55, 56, 100, 101, 105, 106, 150, 151, 155, 156, 200, 201, 205, 206};
         switch (_in.ConsumeIntegralInRange(0, 5)) {
@@ -279,6 +281,9 @@ public:
         if (out < 0) {
             ++issues;
             out = 0;
+        } else if (out > SaveReader::MaxCounter) {
+            ++issues;
+            out = SaveReader::MaxCounter;
         }
     }
 

@@ -3,17 +3,30 @@
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"
 #include "engine/services/Paths.h"
+#include "engine/ui/Toast.h"
+#include "localization/ZephTextSource.h"
+#include "persistence/Base64.h"
+#include "persistence/SaveReader.h"
 #include "persistence/SaveSerializer.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Common::BaseLogic::Data::DataManager;
 using Common::BaseLogic::Data::DefaultProfile;
 using Common::BaseLogic::Data::GameData;
 using Common::BaseLogic::Data::IMoneyListener;
+using Common::BaseLogic::Data::SaveReader;
 using Common::BaseLogic::Data::SaveSerializer;
 using Common::BaseLogic::Data::TypeLanguageEnum;
 namespace fs = std::filesystem;
@@ -37,7 +50,10 @@ protected:
     DataManagerTest() {
         eng().set_settings(std::make_unique<engine::Settings>(fs::path(dir.path()) / "settings.json"));
     }
-    ~DataManagerTest() override { engine::Files::set_write_fault_hook(nullptr); }
+    ~DataManagerTest() override {
+        engine::Files::set_write_fault_hook(nullptr);
+        engine::Files::set_read_fault_hook(nullptr);
+    }
 
     // Makes the manager as the boot does and lets it load on its first frame.
     DataManager& Boot(std::optional<DefaultProfile> profile = RichProfile(), const std::string& language = "EN",
@@ -363,6 +379,170 @@ TEST_F(DataManagerTest, ClearingAtStartHoldsOnlyInDevelopmentBuilds) {
     EXPECT_FALSE(eng().settings().has_key("tutorial_seen")) << "a development reset clears the stored settings";
     EXPECT_EQ(eng().settings().get_int("FirstSession"), 1);
     EXPECT_TRUE(dm.Loaded());
+}
+
+// ---- saves the game must not write over ----
+
+// The errno the read fault hook gives for the save (plain function pointers cannot capture it).
+int g_saveReadError = 0;
+int FailSaveReads(const std::string& path) {
+    return path.size() >= 16 && path.compare(path.size() - 16, 16, "TestProfile.json") == 0 ? g_saveReadError : 0;
+}
+
+TEST_F(DataManagerTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    GameData saved;
+    saved.PlayerData.MoneyData.Money = 4321;
+    saved.PlayerData.LevelData.IdLastLevel = 9;
+    const std::string bytes = SaveSerializer::Encode(saved);
+    for (int error : {EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        WriteSaveBytes(bytes);
+        g_saveReadError = error;
+        engine::Files::set_read_fault_hook(FailSaveReads);
+        engine::LogCapture log;
+        auto& dm = DataManager::Instance();
+        dm.Init("TestProfile", false, RichProfile(), "EN");
+        dm.Load();
+        EXPECT_FALSE(dm.CanSave());
+        EXPECT_EQ(dm.Money(), 500) << "play goes on from the default profile, in memory";
+        EXPECT_TRUE(log.contains("Progress can't be saved in this run")) << "a clear log line";
+        EXPECT_TRUE(log.contains(std::strerror(error))) << "with the reason";
+        EXPECT_EQ(engine::ui::Toast::instance().message(),
+                  ZephTools::ZephLocalizationManager::Instance().GetLocalText(DataManager::kCannotSaveKey))
+            << "the player is told on a toast";
+
+        dm.AddMoney(10);
+        dm.LevelUp();
+        step(120);
+        EXPECT_FALSE(dm.Save());
+        dm.DeleteSave();
+        engine::Files::set_read_fault_hook(nullptr);
+        EXPECT_EQ(engine::Files::read_file(SaveFile().string()).contents, bytes) << "the player's file is as it was";
+        EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+    }
+    eng().shutdown(); // quitting writes nothing either
+    EXPECT_EQ(engine::Files::read_file(SaveFile().string()).contents, bytes);
+}
+
+TEST_F(DataManagerTest, AnUnreadableSaveOfANonRootPlayerIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; the read seam covers this as root";
+    GameData saved;
+    saved.PlayerData.MoneyData.Money = 4321;
+    const std::string bytes = SaveSerializer::Encode(saved);
+    WriteSaveBytes(bytes);
+    ASSERT_EQ(::chmod(SaveFile().c_str(), 0), 0);
+    auto& dm = Boot();
+    dm.AddMoney(1);
+    step(61);
+    ASSERT_EQ(::chmod(SaveFile().c_str(), 0600), 0);
+    EXPECT_FALSE(dm.CanSave());
+    EXPECT_EQ(engine::Files::read_file(SaveFile().string()).contents, bytes);
+}
+
+TEST_F(DataManagerTest, AFileFarTooLargeToBeASaveIsMovedAsideWhole) {
+    // Past every read limit (a sparse file, so it costs no disk).
+    {
+        std::ofstream(SaveFile(), std::ios::binary) << "x";
+    }
+    fs::resize_file(SaveFile(), 65u * 1024u * 1024u);
+    engine::LogCapture log;
+    auto& dm = Boot();
+    EXPECT_TRUE(dm.CanSave());
+    EXPECT_EQ(dm.Money(), 500);
+    const std::string kept = SaveFile().string() + ".corrupt";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::file_size(kept), 65u * 1024u * 1024u) << "kept whole";
+    EXPECT_TRUE(log.contains("kept aside as " + kept));
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 500) << "a good save takes its place";
+}
+
+TEST_F(DataManagerTest, ABadSaveWhoseCopyCannotBeKeptIsLeftAlone) {
+    // Every name for a kept copy is taken, so no copy can be made.
+    for (int n = 0; n < 1000; ++n) {
+        std::ofstream(SaveFile().string() + ".corrupt" + (n == 0 ? std::string() : std::to_string(n)));
+    }
+    WriteSaveBytes("not a save at all");
+    engine::LogCapture log;
+    auto& dm = Boot();
+    EXPECT_FALSE(dm.CanSave());
+    EXPECT_FALSE(log.contains("kept aside")) << "the log never claims a copy that was not made";
+    EXPECT_TRUE(log.contains("couldn't be kept"));
+    dm.AddMoney(1);
+    step(61);
+    EXPECT_EQ(engine::Files::read_file(SaveFile().string()).contents, "not a save at all");
+}
+
+TEST_F(DataManagerTest, ASaveReadWithRepairsIsKeptAsItWasTheFirstTime) {
+    nlohmann::json json = nlohmann::json::parse(SaveSerializer::ToJson(GameData{}));
+    json["PlayerData"]["MoneyData"]["Money"] = -5;
+    const std::string bytes = Common::BaseLogic::Data::Base64::Encode(json.dump());
+    WriteSaveBytes(bytes);
+    engine::LogCapture log;
+    auto& dm = Boot();
+    EXPECT_TRUE(dm.CanSave());
+    const std::string kept = SaveFile().string() + ".repaired";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(engine::Files::read_file(kept).contents, bytes) << "the file as it was";
+    EXPECT_TRUE(log.contains("kept as " + kept));
+    dm.AddMoney(3);
+    step(61);
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 3) << "the repaired record is written back";
+    dm.Init("TestProfile", false, RichProfile(), "EN");
+    dm.Load();
+    EXPECT_FALSE(fs::exists(kept + "1")) << "a save read without repairs keeps no copy";
+}
+
+// ---- counters at the limit ----
+
+TEST_F(DataManagerTest, CountersAtTheIntegerLimitAreReadIntoRangeAndCountOnSafely) {
+    nlohmann::json json = nlohmann::json::parse(SaveSerializer::ToJson(GameData{}));
+    const char* counters[] = {
+        "/PlayerData/LevelData/IdLastLevel",
+        "/PlayerData/LevelData/IdOverLevel",
+        "/PlayerData/MetaGameData/SaveMetaGarageData/CountCompleteToNextStageGarage",
+        "/PlayerData/MetaGameData/SaveMetaCarData/CountCompleteToNextCategoryCar",
+        "/PlayerData/MetaGameData/SaveMetaRaceData/IdLastLevel",
+        "/PlayerData/MetaGameData/SaveMetaRaceData/CountCompleteToNextRace",
+    };
+    for (const char* pointer : counters) json[nlohmann::json::json_pointer(pointer)] = INT_MAX;
+    json["PlayerData"]["MetaGameData"]["SaveMetaGarageData"]["SaveStageDataset"] =
+        nlohmann::json::parse(R"([{"IndexStage":0,"IndexModel":0},{"IndexStage":1,"IndexModel":0},{"IndexStage":2,"IndexModel":0}])");
+    WriteSaveBytes(Common::BaseLogic::Data::Base64::Encode(json.dump()));
+    engine::LogCapture log;
+    auto& dm = Boot();
+    EXPECT_TRUE(log.contains("PlayerData.LevelData.IdLastLevel: 2147483647 is beyond what the game counts to"))
+        << "the repair is logged";
+    const int most = SaveReader::MaxCounter;
+    EXPECT_EQ(dm.LastLevel(), most);
+    EXPECT_EQ(dm.OverLevel(), most);
+
+    // A won level counts on, as the end of a level does, and the side games count their own.
+    for (int i = 0; i < 2; ++i) {
+        dm.LevelUp();
+        dm.OverLevelUp();
+        dm.LevelUpToStageMetaGarage();
+        dm.LevelUpToUnlockCarCategory();
+        dm.LevelUpToStartRace();
+        dm.LevelUpMetaRace();
+    }
+    EXPECT_EQ(dm.LastLevel(), most);
+    EXPECT_EQ(dm.OverLevel(), most);
+    EXPECT_EQ(dm.CountCompleteToNextStageGarage(), most);
+    EXPECT_EQ(dm.CountCompleteToNextCategoryCar(), most);
+    EXPECT_EQ(dm.CountCompleteToNextRace(), most);
+    EXPECT_EQ(dm.LastMetaRaceLevel(), most);
+    EXPECT_GT(dm.PlayedLevels() + 1, 0) << "the level number shown never turns negative";
+    dm.SetIdLevel(INT_MAX);
+    dm.SetLevelToStageMetaGarage(INT_MAX);
+    dm.SetLevelUpToUnlockCarCategory(INT_MAX);
+    dm.SetLevelUpToStartRace(INT_MAX);
+    dm.SetIdMetaRaceLevel(INT_MAX);
+    dm.LevelUp();
+    EXPECT_EQ(dm.LastLevel(), most) << "a counter set past the limit is held at it";
+    EXPECT_EQ(dm.CountCompleteToNextRace(), most);
+    step(61);
+    GameData written = ReadBack();
+    EXPECT_EQ(written.PlayerData.LevelData.IdLastLevel, most) << "no negative counter is written";
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "persistence/SaveSerializer.h"
 
 #include "engine/services/Log.h"
+#include "persistence/SaveReader.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -170,4 +172,71 @@ TEST(SaveRepairs, ValuesInRangeAreNotTouched) {
     EXPECT_EQ(result.data.PlayerData.MoneyData.Money, 2147483646);
     EXPECT_EQ(result.data.PlayerData.SkinHoseData.CurrentTypeSkinHose, TypeSkinHoseEnum::Skin12);
     EXPECT_EQ(result.data.PlayerData.LevelData.CurrentLevelData._typeLevelObject, TypeLevelObjectEnum::UFO);
+}
+
+TEST(SaveRepairs, CountersBeyondWhatTheGameCountsToAreHeldAtTheLimit) {
+    const std::pair<const char*, const char*> counters[] = {
+        {"/PlayerData/LevelData/IdLastLevel", "PlayerData.LevelData.IdLastLevel"},
+        {"/PlayerData/LevelData/IdOverLevel", "PlayerData.LevelData.IdOverLevel"},
+        {"/PlayerData/MetaGameData/SaveMetaGarageData/CountCompleteToNextStageGarage",
+         "PlayerData.MetaGameData.SaveMetaGarageData.CountCompleteToNextStageGarage"},
+        {"/PlayerData/MetaGameData/SaveMetaCarData/CountCompleteToNextCategoryCar",
+         "PlayerData.MetaGameData.SaveMetaCarData.CountCompleteToNextCategoryCar"},
+        {"/PlayerData/MetaGameData/SaveMetaRaceData/IdLastLevel", "PlayerData.MetaGameData.SaveMetaRaceData.IdLastLevel"},
+        {"/PlayerData/MetaGameData/SaveMetaRaceData/CountCompleteToNextRace",
+         "PlayerData.MetaGameData.SaveMetaRaceData.CountCompleteToNextRace"},
+    };
+    for (const auto& [pointer, field] : counters) {
+        for (long long value : {2147483647LL, static_cast<long long>(SaveReader::MaxCounter) + 1}) {
+            engine::LogCapture log;
+            nlohmann::json json = nlohmann::json::parse(SaveSerializer::ToJson(GameData{}));
+            json[nlohmann::json::json_pointer(pointer)] = value;
+            SaveDecodeResult result = SaveSerializer::FromJson(json.dump(), "MainProfile.json");
+            ASSERT_TRUE(result.ok) << field;
+            EXPECT_EQ(result.issues, 1) << field;
+            EXPECT_TRUE(log.contains(std::string("MainProfile.json: field ") + field + ": " + std::to_string(value) +
+                                     " is beyond what the game counts to"))
+                << field;
+            const nlohmann::json back = nlohmann::json::parse(SaveSerializer::ToJson(result.data));
+            EXPECT_EQ(back[nlohmann::json::json_pointer(pointer)], SaveReader::MaxCounter) << field;
+        }
+    }
+    // The limit itself is a count like any other.
+    nlohmann::json json = nlohmann::json::parse(SaveSerializer::ToJson(GameData{}));
+    json["PlayerData"]["LevelData"]["IdLastLevel"] = SaveReader::MaxCounter;
+    EXPECT_EQ(SaveSerializer::FromJson(json.dump(), "MainProfile.json").issues, 0);
+}
+
+TEST(SaveRepairs, AMemberGivenTwiceIsLoggedAndTheLastValueRead) {
+    engine::LogCapture log;
+    const std::string text =
+        R"({"Vibration":true,"PlayerData":{"MoneyData":{"Money":5,"Money":7},)"
+        R"("MetaGameData":{"SaveMetaCarData":{"CarDataset":[{"TypeCar":0},{"TypeCar":1,"TypeCar":2}]}}},"Vibration":false})";
+    SaveDecodeResult result = SaveSerializer::FromJson(text, "MainProfile.json");
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.issues, 3);
+    EXPECT_EQ(result.data.PlayerData.MoneyData.Money, 7);
+    EXPECT_FALSE(result.data.Vibration);
+    ASSERT_EQ(result.data.PlayerData.MetaGameData.SaveMetaCarData.CarDataset.size(), 2u);
+    EXPECT_EQ(result.data.PlayerData.MetaGameData.SaveMetaCarData.CarDataset[1].TypeCar, TypeCarEnum::Car3);
+    for (const char* field : {"PlayerData.MoneyData.Money", "Vibration",
+                              "PlayerData.MetaGameData.SaveMetaCarData.CarDataset[1].TypeCar"}) {
+        EXPECT_TRUE(log.contains(std::string("MainProfile.json: field ") + field + ": given more than once")) << field;
+    }
+    // An object with none of the save's members is a new record; its own members are not read.
+    const SaveDecodeResult foreign = SaveSerializer::FromJson(R"({"name":1,"name":2})", "MainProfile.json");
+    EXPECT_TRUE(foreign.ok) << foreign.reason;
+    EXPECT_TRUE(foreign.data == GameData{});
+}
+
+TEST(SaveRepairs, AFloodOfRepairsIsToldWithTheCountOfTheRest) {
+    nlohmann::json json = nlohmann::json::parse(SaveSerializer::ToJson(GameData{}));
+    json["PlayerData"]["SkinHoseData"]["UnlockTypeSkinHoseList"] = std::vector<int>(500, 99); // 500 entries naming nothing
+    engine::LogCapture log;
+    SaveDecodeResult result = SaveSerializer::FromJson(json.dump(), "MainProfile.json");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.issues, 500) << "every repair is counted";
+    ASSERT_EQ(log.lines().size(), static_cast<std::size_t>(SaveReader::MaxLoggedIssues) + 1) << "but not every one is listed";
+    EXPECT_NE(log.lines().back().find(std::to_string(500 - SaveReader::MaxLoggedIssues) + " more fields"), std::string::npos)
+        << log.lines().back();
 }

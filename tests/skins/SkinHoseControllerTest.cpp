@@ -257,22 +257,26 @@ TEST_F(SkinHoseControllerTest, WashingStartsWithOnlyTheSkinOnTheHoseLoaded) {
     EXPECT_EQ(assets.reference_count(TestAddress("Model", S(2))), 0) << "the scene's end lets go of the last one";
 }
 
-TEST_F(SkinHoseControllerTest, AModelThatCannotLoadFaultsTheStartUp) {
-    auto config = std::make_shared<Skins::SkinsHoseConfig>(*Catalogue({1}, {7}));
-    config->_skinInformationGameDataset.front()._skinHoseModelConfigAssetReference = "Test/NoSuchModel";
-    auto* go = engine::GameObject::create("SkinHoseController");
-    auto* skins = go->add_component<Skins::SkinHoseController>();
-    bool failed = false, done = false;
-    engine::Scheduler::current().start(skins, [](engine::Task<void> t, bool* f, bool* d) -> engine::Routine {
-        try {
-            co_await t;
-        } catch (const std::exception&) {
-            *f = true;
-        }
-        *d = true;
-    }(skins->Init(config), &failed, &done));
-    ASSERT_TRUE(step_until([&] { return done; }, 10));
-    EXPECT_TRUE(failed);
+TEST_F(SkinHoseControllerTest, ASkinWhoseModelCannotLoadWearsTheStockNozzle) {
+    // The current skin's model is broken: the start-up goes on, says which model, and the hose
+    // keeps its stock nozzle for that skin; the other skins keep theirs.
+    SetSkins({S(1), S(2)}, S(1), S(7), 0.0f);
+    auto config = std::make_shared<Skins::SkinsHoseConfig>(*Catalogue({1, 2}, {7}));
+    config->_skinInformationShopDataset.front()._skinHoseModelConfigAssetReference = "Test/NoSuchModel";
+    engine::GameObject* hose = MakeHose();
+    engine::LogCapture log;
+    auto* skins = MakeSkins(config);
+    skins->SetHoseRoot(hose);
+    EXPECT_TRUE(log.contains("Test/NoSuchModel")) << "the broken model is named";
+    EXPECT_EQ(skins->CurrentSkinHoseTransform(), nullptr);
+    EXPECT_TRUE(hose->transform().find("Body")->game_object().active_self()) << "the stock nozzle shows";
+    EXPECT_EQ(skins->ObjectsModelView().size(), 2u) << "the others keep their previews";
+    skins->SetSkin(S(2));
+    ASSERT_NE(skins->CurrentSkinHoseTransform(), nullptr);
+    EXPECT_FALSE(hose->transform().find("Body")->game_object().active_self());
+    skins->SetSkin(S(1));
+    EXPECT_EQ(skins->CurrentSkinHoseTransform(), nullptr) << "back to the stock nozzle";
+    EXPECT_TRUE(hose->transform().find("Body")->game_object().active_self());
 }
 
 } // namespace

@@ -101,6 +101,8 @@ public:
     void shutdown();
     // The last frame a scripted run needs (its last shot, tap or drag), 0 without a script.
     [[nodiscard]] long long script_end() const;
+    // Whether the script's taps and drags go on after the frame running (or the last one run).
+    [[nodiscard]] bool script_pending() const { return script_.acts_from(frame_ + 1); }
 
 private:
     Platform(const PlatformOptions& options, std::unique_ptr<Backend> backend);

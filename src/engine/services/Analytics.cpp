@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include "engine/async/Scheduler.h"
+#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -35,12 +36,12 @@ void LocalAnalytics::log_event(const std::string& name) {
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
     double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"time", now}, {"name", name}};
-    out << line.dump() << '\n';
-    if (!out) {
-        Log::error("Couldn't append the analytics event to " + file_.string());
+    // Never through a link planted in the file's place.
+    const FileResult appended = Files::append_file(file_.string(), line.dump() + '\n');
+    if (!appended.ok) {
+        Log::error("Couldn't append the analytics event: " + appended.error);
     }
 }
 

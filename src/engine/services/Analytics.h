@@ -2,7 +2,8 @@
 // Analytics: the analytics service behind the game's event sender. On a phone this would be the
 // vendor's service; on the desktop and headless it is LocalAnalytics, which writes each event to
 // the log and appends it as a JSON line {"time": seconds since the epoch, "name": ...} to a file
-// in the data folder, and keeps the events in memory for tests.
+// in the data folder (a link in the file's place is refused), and keeps the events in memory for
+// tests.
 //
 // The dependency check completes asynchronously, on the main thread, in a later frame, with the
 // status the service was configured with ("Available" unless told otherwise).

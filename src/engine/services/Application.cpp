@@ -1,5 +1,6 @@
 #include "engine/services/Application.h"
 
+#include "engine/services/Log.h"
 #include "engine/services/SystemLanguage.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ namespace engine {
 namespace {
 bool development = CARWASH_DEVELOPMENT != 0;
 bool quitting = false;
+
+std::string& failure_message() {
+    static std::string message;
+    return message;
+}
 
 std::string code_of(Language language) {
     switch (language) {
@@ -50,6 +56,21 @@ bool Application::set_system_language(std::string_view code) { return SystemLang
 
 void Application::quit() { quitting = true; }
 bool Application::quit_requested() { return quitting; }
-void Application::reset_quit() { quitting = false; }
+void Application::reset_quit() {
+    quitting = false;
+    failure_message().clear();
+}
+
+void Application::fail(std::string_view message) {
+    if (!failure_message().empty()) {
+        return;
+    }
+    failure_message() = message.empty() ? std::string("the game stopped") : std::string(message);
+    Log::error(failure_message());
+    quitting = true;
+}
+
+bool Application::failed() { return !failure_message().empty(); }
+const std::string& Application::failure() { return failure_message(); }
 
 } // namespace engine

@@ -27,7 +27,16 @@ public:
 
     static void quit();
     [[nodiscard]] static bool quit_requested();
+    // Also forgets a failure.
     static void reset_quit();
+
+    // Ends the run because it cannot go on (a required file of the game is broken, say): logs
+    // the message as an error and quits after the current frame; the program then ends with a
+    // non-zero status. Only the first failure of a run is kept.
+    static void fail(std::string_view message);
+    [[nodiscard]] static bool failed();
+    // The first failure's message; empty when nothing failed.
+    [[nodiscard]] static const std::string& failure();
 };
 
 // Makes the program look like a release build while it lives.

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 std::atomic<Files::WriteFaultHook> g_fault_hook{nullptr};
+std::atomic<Files::ReadFaultHook> g_read_fault_hook{nullptr};
 
 std::string system_reason(int err) { return std::strerror(err); }
 
@@ -129,6 +130,13 @@ const char* to_string(WriteStep step) {
 
 FileReadResult Files::read_file(const std::string& path, std::size_t max_bytes) {
     FileReadResult result;
+    if (ReadFaultHook hook = g_read_fault_hook.load()) {
+        if (int err = hook(path); err != 0) {
+            result.not_found = err == ENOENT;
+            result.error = failure("cannot open", path, err);
+            return result;
+        }
+    }
     Descriptor file(open_retry(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
         result.not_found = errno == ENOENT;
@@ -145,6 +153,7 @@ FileReadResult Files::read_file(const std::string& path, std::size_t max_bytes) 
         return result;
     }
     if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+        result.too_large = true;
         result.error = "cannot read '" + path + "': " + std::to_string(info.st_size) +
                        " bytes is more than the limit of " + std::to_string(max_bytes);
         return result;
@@ -167,6 +176,7 @@ FileReadResult Files::read_file(const std::string& path, std::size_t max_bytes) 
             break;
         }
         if (result.contents.size() + static_cast<std::size_t>(n) > max_bytes) {
+            result.too_large = true;
             result.error = "cannot read '" + path + "': it grew past the limit of " + std::to_string(max_bytes) + " bytes";
             result.contents.clear();
             return result;
@@ -183,7 +193,13 @@ FileResult Files::write_file_atomic(const std::string& path, std::string_view co
     }
     const std::string temp = path + ".tmp";
 
-    Descriptor file(open_retry(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A temporary file left by a killed write is removed, and the new one must be made new: a
+    // link (or anything else) planted under its name in between makes the write fail instead of
+    // writing where the link points.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        return {false, failure("cannot remove the old temporary file", temp, errno)};
+    }
+    Descriptor file(open_retry(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.valid()) {
         return {false, failure("cannot create the temporary file", temp, errno)};
     }
@@ -231,25 +247,65 @@ FileResult Files::write_file_atomic(const std::string& path, std::string_view co
     return {true, {}};
 }
 
-KeepCopyResult Files::keep_corrupt_copy(const std::string& path) {
+namespace {
+
+constexpr int max_copies = 1000;
+
+std::string kept_name(const std::string& path, std::string_view suffix, int n) {
+    return path + std::string(suffix) + (n == 0 ? std::string() : std::to_string(n));
+}
+
+std::string too_many_copies(const std::string& path, std::string_view suffix) {
+    return "cannot keep a copy of '" + path + "': " + std::to_string(max_copies) + " kept copies exist already; remove old '" +
+           std::string(suffix) + "' files";
+}
+
+// Keeps the file under the first free name of "<path><suffix>", "<path><suffix>1", ... and syncs
+// the folder. take(candidate, error) puts the file there and returns true, or returns false with
+// error empty when the name is in use (the next is tried) or set when keeping failed.
+template <class Take>
+KeepCopyResult keep_under_free_name(const std::string& path, std::string_view suffix, const char* kept, Take take) {
     KeepCopyResult result;
+    for (int n = 0; n < max_copies; ++n) {
+        std::string candidate = kept_name(path, suffix, n);
+        if (!take(candidate, result.error)) {
+            if (result.error.empty()) {
+                continue;
+            }
+            return result;
+        }
+        const std::string folder = parent_folder(candidate);
+        if (int err = sync_folder(folder); err != 0) {
+            result.error = failure(std::string(kept) + " but cannot sync its folder", folder, err);
+            result.kept_path = candidate;
+            return result;
+        }
+        result.ok = true;
+        result.kept_path = std::move(candidate);
+        return result;
+    }
+    result.error = too_many_copies(path, suffix);
+    return result;
+}
+
+} // namespace
+
+KeepCopyResult Files::keep_corrupt_copy(const std::string& path) { return keep_copy(path, ".corrupt"); }
+
+KeepCopyResult Files::keep_copy(const std::string& path, std::string_view suffix) {
     FileReadResult source = read_file(path);
     if (!source.ok) {
-        result.error = source.error;
-        return result;
+        return {false, source.error, {}};
     }
     // O_EXCL takes a name only when it is free, so an earlier copy is never overwritten, even
     // by another process racing for the same name.
-    constexpr int max_copies = 1000;
-    for (int n = 0; n < max_copies; ++n) {
-        std::string candidate = path + ".corrupt" + (n == 0 ? std::string() : std::to_string(n));
+    return keep_under_free_name(path, suffix, "kept the copy", [&source](const std::string& candidate, std::string& error) {
         Descriptor copy(open_retry(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (!copy.valid()) {
-            if (errno == EEXIST) {
-                continue;
+            if (errno != EEXIST) {
+                error = failure("cannot create the kept copy", candidate, errno);
             }
-            result.error = failure("cannot create the kept copy", candidate, errno);
-            return result;
+            return false;
         }
         int err = write_all(copy.get(), source.contents.data(), source.contents.size());
         if (err == 0) {
@@ -260,21 +316,48 @@ KeepCopyResult Files::keep_corrupt_copy(const std::string& path) {
         }
         if (err != 0) {
             ::unlink(candidate.c_str());
-            result.error = failure("cannot write the kept copy", candidate, err);
-            return result;
+            error = failure("cannot write the kept copy", candidate, err);
+            return false;
         }
-        if (int sync_err = sync_folder(parent_folder(candidate)); sync_err != 0) {
-            result.error = failure("kept the copy but cannot sync its folder", parent_folder(candidate), sync_err);
-            result.kept_path = candidate;
-            return result;
+        return true;
+    });
+}
+
+KeepCopyResult Files::move_aside(const std::string& path, std::string_view suffix) {
+    // link() takes a name only when it is free (and links a link itself, never its target), so
+    // an earlier kept file is never replaced; the old name goes once the new one holds the file.
+    return keep_under_free_name(path, suffix, "moved the file aside", [&path](const std::string& candidate, std::string& error) {
+        if (::link(path.c_str(), candidate.c_str()) != 0) {
+            if (errno != EEXIST) {
+                error = failure("cannot move aside", path, errno);
+            }
+            return false;
         }
-        result.ok = true;
-        result.kept_path = std::move(candidate);
-        return result;
+        if (::unlink(path.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(candidate.c_str());
+            error = failure("cannot move aside", path, err);
+            return false;
+        }
+        return true;
+    });
+}
+
+FileResult Files::append_file(const std::string& path, std::string_view contents) {
+    Descriptor file(open_retry(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        if (errno == ELOOP) {
+            return {false, "cannot append to '" + path + "': it is a link, which is never followed"};
+        }
+        return {false, failure("cannot open", path, errno)};
     }
-    result.error = "cannot keep a copy of '" + path + "': " + std::to_string(max_copies) +
-                   " kept copies exist already; remove old '.corrupt' files";
-    return result;
+    if (int err = write_all(file.get(), contents.data(), contents.size()); err != 0) {
+        return {false, failure("cannot append to", path, err)};
+    }
+    if (int err = file.close_now(); err != 0) {
+        return {false, failure("cannot close", path, err)};
+    }
+    return {true, {}};
 }
 
 bool Files::exists(const std::string& path) {
@@ -309,5 +392,7 @@ std::string Files::join(std::string_view folder, std::string_view name) {
 }
 
 void Files::set_write_fault_hook(WriteFaultHook hook) { g_fault_hook.store(hook); }
+
+void Files::set_read_fault_hook(ReadFaultHook hook) { g_read_fault_hook.store(hook); }
 
 } // namespace engine

@@ -4,13 +4,20 @@
 // write_file_atomic() never leaves a half-written target: it writes "<target>.tmp" in the same
 // folder, flushes and syncs it, renames it over the target and then syncs the folder, so after
 // a crash or a kill at any moment the target holds either the complete old contents or the
-// complete new ones (a stale "<target>.tmp" may be left behind; the next write replaces it).
+// complete new ones (a stale "<target>.tmp" may be left behind by a kill; the next write removes
+// it first). A write that fails (a full disk, say) removes its temporary file again.
 // Every failure is returned as a FileResult with ok == false and a message naming the path and
 // the system's reason; nothing here throws or reports a failed step as success.
 //
+// Nothing written here follows a link: the temporary file is made new (O_EXCL, which refuses a
+// link or anything else of that name planted in between), appends refuse a link in the file's
+// place (O_NOFOLLOW), and the rename replaces a link at the target rather than the file it
+// points to. So a link planted in the data folder never makes the game write outside it.
+//
 // keep_corrupt_copy() keeps a file that could not be used beside it as "<name>.corrupt",
 // "<name>.corrupt1", "<name>.corrupt2", ... always taking a free name, so an earlier kept copy
-// is never overwritten.
+// is never overwritten; keep_copy() does the same with another suffix, and move_aside() moves
+// the file itself to such a name (for a file too large to copy).
 //
 // All functions may be called from any thread, but two writers of the same target at the same
 // time share one temporary name: the game writes each file from the main thread only.
@@ -29,6 +36,7 @@ struct [[nodiscard]] FileResult {
 struct [[nodiscard]] FileReadResult {
     bool ok = false;
     bool not_found = false; // the file does not exist (ok is false too)
+    bool too_large = false; // the file is larger than the read's limit (ok is false too)
     std::string error;
     std::string contents;
 };
@@ -65,6 +73,15 @@ public:
     // Copies the file at path to the first free name of "<path>.corrupt", "<path>.corrupt1", ...
     // and syncs the copy. The original stays where it is (the caller replaces it next).
     static KeepCopyResult keep_corrupt_copy(const std::string& path);
+    // The same with another suffix: "<path><suffix>", "<path><suffix>1", ...
+    static KeepCopyResult keep_copy(const std::string& path, std::string_view suffix);
+    // Moves the file itself to the first free name of "<path><suffix>", "<path><suffix>1", ...
+    // (it is renamed, never copied, so its size does not matter). Afterwards nothing is at path.
+    static KeepCopyResult move_aside(const std::string& path, std::string_view suffix);
+
+    // Appends bytes at the end of the file, making it when it is missing; a link in the file's
+    // place is refused. The folder must exist.
+    static FileResult append_file(const std::string& path, std::string_view contents);
 
     [[nodiscard]] static bool exists(const std::string& path);
     // Removing a file that does not exist succeeds.
@@ -79,6 +96,12 @@ public:
     // descriptor is closed) and the write reports failure. Pass nullptr to remove it.
     using WriteFaultHook = bool (*)(WriteStep step);
     static void set_write_fault_hook(WriteFaultHook hook);
+
+    // Test seam: when set, read_file() asks the hook first; a non-zero errno it returns makes the
+    // read fail with that reason (EACCES, EIO, ...) before the file is opened, as a real failure
+    // would, also where the tests run as root. Pass nullptr to remove it.
+    using ReadFaultHook = int (*)(const std::string& path);
+    static void set_read_fault_hook(ReadFaultHook hook);
 };
 
 } // namespace engine

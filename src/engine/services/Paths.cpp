@@ -1,7 +1,10 @@
 #include "engine/services/Paths.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -28,7 +31,15 @@ std::filesystem::path Paths::default_data_dir() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / kGameFolder;
     }
-    return std::filesystem::temp_directory_path() / kGameFolder;
+    // Neither is set (a service account, say): a folder of the user's own under the temporary
+    // folder, named after the user so that two users never share one (DataFolder refuses a
+    // folder that is not the user's).
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        temp = "/tmp";
+    }
+    return temp / (std::string(kGameFolder) + "-" + std::to_string(::geteuid()));
 }
 
 std::filesystem::path Paths::data_dir() {

@@ -1,9 +1,10 @@
 #pragma once
 // Paths: where the game reads its assets and keeps its data.
 //
-// The data folder is $XDG_DATA_HOME/carwash, else ~/.local/share/carwash, as desktop programs do;
-// a command-line flag (and tests) can point it elsewhere. The assets folder is the "assets"
-// folder beside the executable unless set.
+// The data folder is $XDG_DATA_HOME/carwash, else ~/.local/share/carwash, as desktop programs do,
+// else (neither set) carwash-<user id> in the temporary folder; a command-line flag (and tests)
+// can point it elsewhere. The game checks it with DataFolder before using it. The assets folder
+// is the "assets" folder beside the executable unless set.
 
 #include <filesystem>
 

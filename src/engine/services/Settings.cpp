@@ -1,24 +1,26 @@
 #include "engine/services/Settings.h"
 
+#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
 
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) {
+    if (file_.empty()) {
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const FileReadResult read = Files::read_file(file_.string(), kMaxFileBytes);
+    if (!read.ok) {
+        if (!read.not_found) {
+            Log::warning("Settings file " + file_.string() + " cannot be read (" + read.error + "); starting with empty settings");
+        }
+        return;
+    }
+    auto json = nlohmann::json::parse(read.contents, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::warning("Settings file " + file_.string() + " is not a JSON object; starting with empty settings");
         return;
@@ -63,20 +65,10 @@ bool Settings::save() {
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto tmp = file_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << json.dump();
-        out.flush();
-        if (!out) {
-            Log::error("Couldn't write the settings to " + tmp.string() + ": check that the data folder is writable");
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, file_, ec);
-    if (ec) {
-        Log::error("Couldn't replace the settings file " + file_.string() + ": " + ec.message());
+    // The same crash-safe write as the save: a failed write leaves the old file and no temporary.
+    const FileResult written = Files::write_file_atomic(file_.string(), json.dump());
+    if (!written.ok) {
+        Log::error("Couldn't write the settings: " + written.error + ". Check that the data folder is writable.");
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Settings: the small key-value store of integers kept beside the save file (first-session mark,
 // privacy-policy acceptance, ...). Changes live in memory until save() writes them, as a JSON
-// object, to the file given at load time; a missing or unreadable file starts empty.
+// object, to the file given at load time (crash-safe, never through a link; see Files); a
+// missing or unreadable file starts empty.
 
 #include <filesystem>
 #include <map>
@@ -12,6 +13,9 @@ namespace engine {
 
 class Settings {
 public:
+    // A settings file is a few dozen bytes; anything past this is not one.
+    static constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
+
     Settings() = default;
     // Reads the file if it exists; later save() calls write there.
     explicit Settings(std::filesystem::path file);

@@ -2,9 +2,13 @@
 
 #include "support/TempDir.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,4 +189,103 @@ TEST(Files, FoldersRemovalAndJoin) {
     EXPECT_TRUE(Files::remove_file(file).ok);
     EXPECT_FALSE(Files::exists(file));
     EXPECT_TRUE(Files::remove_file(file).ok); // already gone
+}
+
+TEST(Files, PlantedLinksAreNeverFollowed) {
+    // A link planted in the folder where the game writes points at a file outside it, which
+    // must keep its bytes whatever the game writes.
+    struct Case {
+        const char* name;
+        const char* planted; // the name the link takes, beside the target "save.json"
+        bool append;         // the write is an append to that very name
+    };
+    const Case cases[] = {
+        {"link as the temporary file", "save.json.tmp", false},
+        {"link as the target", "save.json", false},
+        {"link as the file appended to", "events.jsonl", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir folder;
+        test_support::TempDir outside;
+        const std::string victim = outside.file("victim");
+        ASSERT_TRUE(Files::write_file_atomic(victim, "precious").ok);
+        std::filesystem::create_symlink(victim, folder.file(c.planted));
+        if (c.append) {
+            engine::FileResult appended = Files::append_file(folder.file(c.planted), "event\n");
+            EXPECT_FALSE(appended.ok);
+            EXPECT_NE(appended.error.find("link"), std::string::npos) << appended.error;
+        } else {
+            ASSERT_TRUE(Files::write_file_atomic(folder.file("save.json"), "new save").ok);
+            EXPECT_EQ(Read(folder.file("save.json")), "new save");
+            EXPECT_FALSE(std::filesystem::is_symlink(folder.file("save.json"))) << "the link itself is replaced";
+            EXPECT_FALSE(Files::exists(folder.file("save.json.tmp")));
+        }
+        EXPECT_EQ(Read(victim), "precious") << "nothing was written through the link";
+    }
+}
+
+TEST(Files, AppendAddsToTheEndAndMakesAMissingFile) {
+    test_support::TempDir dir;
+    const std::string path = dir.file("events.jsonl");
+    ASSERT_TRUE(Files::append_file(path, "a\n").ok);
+    ASSERT_TRUE(Files::append_file(path, "b\n").ok);
+    EXPECT_EQ(Read(path), "a\nb\n");
+    EXPECT_FALSE(Files::append_file(dir.file("no/folder/x"), "c").ok);
+}
+
+TEST(Files, AWriteThatFailsForWantOfSpaceLeavesTheOldFileAndNoTemporary) {
+    // A limit on the size of files the process may write fails the write part-way, as a full
+    // disk does (it works the same for root). The child process takes the limit, the parent looks.
+    test_support::TempDir dir;
+    const std::string path = dir.file("MainProfile.json");
+    ASSERT_TRUE(Files::write_file_atomic(path, "old save").ok);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of killing the process
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        engine::FileResult result = Files::write_file_atomic(path, Contents('n'));
+        ::_exit(result.ok ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report its failure";
+    EXPECT_EQ(Read(path), "old save");
+    EXPECT_FALSE(Files::exists(path + ".tmp")) << "no temporary file is left behind";
+}
+
+TEST(Files, MoveAsideTakesAFreeNameWithoutCopying) {
+    test_support::TempDir dir;
+    const std::string path = dir.file("MainProfile.json");
+    ASSERT_TRUE(Files::write_file_atomic(path + ".corrupt", "earlier").ok);
+    ASSERT_TRUE(Files::write_file_atomic(path, "too big").ok);
+    engine::KeepCopyResult moved = Files::move_aside(path, ".corrupt");
+    ASSERT_TRUE(moved.ok) << moved.error;
+    EXPECT_EQ(moved.kept_path, path + ".corrupt1");
+    EXPECT_FALSE(Files::exists(path));
+    EXPECT_EQ(Read(path + ".corrupt1"), "too big");
+    EXPECT_EQ(Read(path + ".corrupt"), "earlier") << "an earlier kept file is never replaced";
+    EXPECT_FALSE(Files::move_aside(path, ".corrupt").ok) << "nothing to move";
+}
+
+TEST(Files, ReadFailuresTellTheirKind) {
+    test_support::TempDir dir;
+    const std::string path = dir.file("save.json");
+    ASSERT_TRUE(Files::write_file_atomic(path, std::string(100, 'x')).ok);
+    engine::FileReadResult big = Files::read_file(path, 99);
+    EXPECT_TRUE(big.too_large);
+    EXPECT_FALSE(big.not_found);
+    {
+        Files::set_read_fault_hook([](const std::string&) { return EACCES; });
+        engine::FileReadResult denied = Files::read_file(path);
+        Files::set_read_fault_hook(nullptr);
+        EXPECT_FALSE(denied.ok);
+        EXPECT_FALSE(denied.not_found);
+        EXPECT_FALSE(denied.too_large);
+        EXPECT_NE(denied.error.find(std::strerror(EACCES)), std::string::npos) << denied.error;
+    }
+    EXPECT_TRUE(Files::read_file(path).ok) << "the seam is gone";
 }

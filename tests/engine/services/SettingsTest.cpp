@@ -1,10 +1,17 @@
+#include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +44,47 @@ TEST(Settings, ABrokenFileStartsEmptyAndKeepsGoodKeys) {
         EXPECT_TRUE(log.contains("Settings file")) << c.text;
         EXPECT_TRUE(s.save()) << "a broken file is replaced by a good one";
     }
+}
+
+TEST(Settings, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    // A limit on the size of files the process may write fails the write part-way, as a full
+    // disk does (also for root). The child process takes the limit and writes; the parent looks.
+    test_support::TempDir dir;
+    {
+        engine::Settings s(dir.file("settings.json"));
+        s.set_int("PrivacyPolicyAccepted", 1);
+        ASSERT_TRUE(s.save());
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of killing the process
+        engine::Log::set_console(false);
+        engine::Settings s(dir.file("settings.json"));
+        for (int i = 0; i < 50; ++i) s.set_int("key" + std::to_string(i), i);
+        struct rlimit limit {16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(s.save() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp"))) << "no temporary file is left behind";
+    engine::Settings again(dir.file("settings.json"));
+    EXPECT_EQ(again.get_int("PrivacyPolicyAccepted"), 1) << "the old settings are whole";
+}
+
+TEST(Settings, AWriteNeverFollowsALinkPlantedAsItsTemporaryFile) {
+    test_support::TempDir dir;
+    test_support::TempDir outside;
+    ASSERT_TRUE(engine::Files::write_file_atomic(outside.file("victim"), "precious").ok);
+    std::filesystem::create_symlink(outside.file("victim"), dir.file("settings.json.tmp"));
+    engine::Settings s(dir.file("settings.json"));
+    s.set_int("FirstSession", 1);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(engine::Files::read_file(outside.file("victim")).contents, "precious");
+    EXPECT_EQ(engine::Settings(dir.file("settings.json")).get_int("FirstSession"), 1);
 }
 
 } // namespace

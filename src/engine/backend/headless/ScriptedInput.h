@@ -36,6 +36,8 @@ public:
     void feed(Input& input, long long frame, int window_height) const;
     // The first frame after which the script does nothing more (0 for an empty script).
     [[nodiscard]] long long end_frame() const;
+    // Whether the script still does something on `frame` or a later one.
+    [[nodiscard]] bool acts_from(long long frame) const { return end_frame() > frame; }
     [[nodiscard]] bool empty() const { return taps_.empty() && drags_.empty(); }
 
 private:
