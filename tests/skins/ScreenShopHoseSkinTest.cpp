@@ -275,7 +275,10 @@ TEST_F(ScreenShopHoseSkinTest, AVideoWatchedAfterTheShopClosedStillGivesASkin) {
     Press(shop->_buyAdsButton);
     step(2);
     ASSERT_TRUE(ads_.is_full_screen_open());
-    PressBack(); // reaches the shop under the video
+    // The back key belongs to the video now; the shop is closed under it by other means.
+    PressBack();
+    EXPECT_TRUE(shop->IsShowed()) << "the back key went past the video";
+    shop->BackButton();
     EXPECT_FALSE(shop->IsShowed());
     StepSeconds(1.2f);
     ads_.press_close();
