@@ -61,6 +61,16 @@ bool Usable(const engine::ui::Button* button) {
 AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options)
     : _engine(engine), _ads(ads), _options(std::move(options)), _random(static_cast<std::uint32_t>(_options.seed)) {
     _hook = _engine.add_hook(engine::FramePhase::Input, [this] { Feed(); });
+    // The pictures' folder is made when it is missing; without it no picture could be written.
+    if (!_options.shotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(_options.shotsDir, error);
+        if (error) {
+            engine::Log::error("--autoplay-shots: couldn't make the folder " + _options.shotsDir + " (" + error.message() +
+                               "); the automatic player takes no pictures");
+            _options.shotsDir.clear();
+        }
+    }
 }
 
 AutoPlay::~AutoPlay() { _engine.remove_hook(_hook); }
