@@ -45,6 +45,7 @@
 #include "meta/MetaGameConfig.h"
 #include "persistence/DataManager.h"
 #include "ui/GUIController.h"
+#include "ui/widgets/IRewardListener.h"
 #include "ui/loading/FakeLoadingController.h"
 #include "ui/loading/ScreenFakeLoading.h"
 
@@ -71,6 +72,10 @@ constexpr float kSceneryTurn = 135.0f;
 constexpr float kShowUnlockSkinDelay = 1.5f;
 // Seconds the camera rests at its menu framing between two steps.
 constexpr float kStepCameraPause = 0.2f;
+// Seconds from the win screen's showing to the won coins' flight into the counter (the earned
+// amount is on the card by then), and the latest they are let in when no coin lands.
+constexpr float kCoinsFlyAfterWinShown = 1.0f;
+constexpr float kCoinsLetInAfter = 2.0f;
 
 // The vehicle catalogue of the run, read once.
 std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
@@ -328,6 +333,18 @@ engine::Task<void> MainGame::InitialScreens() {
             },
             [dm](Data::IMoneyListener* l) {
                 if (dm) dm->RemoveMoneyListener(l);
+            },
+            // The coins of a won level are held back from the counter until they fly in.
+            [self](UI::IRewardListener* l) {
+                if (!self) return std::int64_t{0};
+                if (std::find(self->_heldCoinsListeners.begin(), self->_heldCoinsListeners.end(), l) ==
+                    self->_heldCoinsListeners.end()) {
+                    self->_heldCoinsListeners.push_back(l);
+                }
+                return -self->_heldCoins;
+            },
+            [self](UI::IRewardListener* l) {
+                if (self) std::erase(self->_heldCoinsListeners, l);
             });
         topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
         gui.ShowScreen(topScreen, false);
@@ -484,7 +501,10 @@ void MainGame::EndGame(bool isWin) {
     }
     GUIController::Instance().HideAll();
     const std::int64_t reward = LevelController()->CurrentLevelData().RewardLevel();
+    // Paid now (and saved); the counter shows the coins arriving on the win screen. Both change
+    // its target within this call, so it never counts the reward in before they fly.
     dm.AddMoney(reward);
+    HoldBackCoins(reward);
     engine::Ref<MainGame> self(this);
     engine::delayed_call(this, kShowUnlockSkinDelay, [self] {
         if (self) self->ShowUnlockSkin();
@@ -536,10 +556,53 @@ void MainGame::Win() {
     }
     const std::string title = Game::NumberedText(Game::SharedTexts(), _titleWinKey, PlayedLevels());
     engine::Ref<MainGame> self(this);
-    win->Init(title, nullptr, [self] {
+    win->Init(title, [self] {
+        if (self) self->CoinsArrive();
+    }, [self] {
         if (self) self->CheckMetaGame();
     }, LevelController()->CurrentLevelData().RewardLevel());
     gui.ShowScreen(win, false);
+    // The money counter above the win screen, where the won coins land (and the bonus after).
+    if (auto* top = gui.FoundScreen<UI::ScreenTop>()) {
+        gui.ShowScreen(top, false);
+        top->HideSetting();
+    }
+}
+
+void MainGame::HoldBackCoins(std::int64_t coins) {
+    _heldCoins = std::max<std::int64_t>(0, coins);
+    TellHeldCoins();
+}
+
+void MainGame::TellHeldCoins() {
+    const auto listeners = _heldCoinsListeners;
+    for (auto* l : listeners) {
+        if (std::find(_heldCoinsListeners.begin(), _heldCoinsListeners.end(), l) != _heldCoinsListeners.end()) {
+            l->OnMoneyRewardChange(-_heldCoins);
+        }
+    }
+}
+
+void MainGame::CoinsArrive() {
+    // Once the earned amount is on the card, its coins fly up into the counter, which counts
+    // them in as the first lands; a flight that never lands lets them in all the same.
+    engine::Ref<MainGame> self(this);
+    auto release = [self] {
+        if (self && self->_heldCoins != 0) self->HoldBackCoins(0);
+    };
+    engine::delayed_call(this, kCoinsFlyAfterWinShown, [self, release] {
+        if (!self) return;
+        auto& gui = GUIController::Instance();
+        auto* top = gui.FoundScreen<UI::ScreenTop>();
+        auto* win = gui.FoundScreen<Game::ScreenWin>();
+        auto* from = win ? win->_addMoneyText.get() : nullptr;
+        if (!top || !from) {
+            release();
+            return;
+        }
+        top->FlyCoins(engine::ui::rect_of(&from->game_object())->screen_rect().center(), release);
+        engine::delayed_call(self.get(), kCoinsLetInAfter, release);
+    });
 }
 
 void MainGame::CheckMetaGame() {

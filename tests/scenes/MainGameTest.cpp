@@ -312,6 +312,44 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
         << "after the first won level the menu greets the player";
 }
 
+// The level's coins are paid (and saved) when it ends, and the top bar's counter shows them
+// arriving on the win screen: it holds the old balance until then, shows over the win screen
+// without its settings button, and counts them in as they fly up; it never counts below the old
+// balance on the way.
+TEST_F(MainGameTest, TheWonCoinsArriveInTheCounterOnTheWinScreen) {
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    auto& dm = Data::DataManager::Instance();
+    auto* top = UI::GUIController::Instance().FoundScreen<UI::ScreenTop>();
+    ASSERT_NE(top, nullptr);
+    const auto before = dm.Money();
+    const auto reward = game->LevelController()->CurrentLevelData().RewardLevel();
+    ASSERT_GT(reward, 0);
+    auto lowest = before;
+    const int hook = eng().add_hook(engine::FramePhase::EndOfFrame, [&] { lowest = std::min(lowest, top->_moneyViewer.ShownValue()); });
+    ASSERT_EQ(PlayToTheEnd(), game);
+    EXPECT_EQ(dm.Money(), before + reward) << "paid when the level ends";
+    auto winShown = [] {
+        auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
+        return win && win->IsShowed();
+    };
+    // Past the unlock screen (its go-on button), up to the win screen.
+    ASSERT_TRUE(step_until([&] {
+        auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
+        if (unlock && unlock->IsShowed() && unlock->_nextButton->game_object().active_in_hierarchy()) unlock->_nextButton->click();
+        return winShown();
+    }, 900));
+    EXPECT_EQ(top->_moneyViewer.ShownValue(), before) << "the coins have not arrived yet";
+    step(2);
+    EXPECT_TRUE(top->IsShowed()) << "the counter shows over the win screen";
+    EXPECT_LE(top->_settingButtonCanvasGroup->alpha(), 0.0f) << "without its settings button";
+    ASSERT_TRUE(step_until([&] { return top->_moneyViewer.ShownValue() == before + reward; }, 240))
+        << "the coins are counted in on the win screen";
+    EXPECT_TRUE(winShown());
+    EXPECT_GE(lowest, before);
+    eng().remove_hook(hook);
+}
+
 // The win screen's bonus, for each way its video can end: the zone under the pointer pays once
 // on top of the reward, a missed video pays nothing and leaves the screen usable, and the next
 // level is asked for once.
