@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/WidgetFactory.h"
+#include "game/camera/CameraConstantWidth.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/MainCamera.h"
 #include "game/content/ContentIssues.h"
@@ -190,19 +191,28 @@ engine::Routine MainGame::InitialControllers() {
                      [self] {
                          if (self) self->OnStepEnd();
                      },
-                     [input](bool block) { input->Blocked(block); },
+                     [input, self](bool block) {
+                         input->Blocked(block);
+                         // A block sets the input back to its base aim: so does the jet's pivot.
+                         if (block && self && self->_bay.aimPivot) {
+                             const Game::Content::AimLimits limits;
+                             self->_bay.SetAim(limits.basePitch, limits.baseYaw);
+                         }
+                     },
                      [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
     wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
 
     engine::Ref<Camera::MainCamera> camera(MainCamera());
     engine::Ref<Game::WashController> washRef(wash);
+    // The finger aims the jet's pivot; the camera keeps the vehicle's game framing meanwhile.
+    engine::Ref<engine::GameObject> aimPivot(_bay.aimPivot);
     input->InitActions(
         [washRef, camera](bool isOn) {
             if (washRef) washRef->OnActivateWashWater(isOn);
             if (camera) camera->ActivateRotate(isOn);
         },
-        [camera](const glm::quat& rotation) {
-            if (camera) camera->Rotate(rotation);
+        [aimPivot](const glm::quat& rotation) {
+            if (aimPivot) aimPivot->transform().set_rotation(rotation);
         },
         [washRef] {
             if (washRef) washRef->OnUpdateWashWater();
@@ -263,18 +273,23 @@ void MainGame::HideBayGround() {
 }
 
 void MainGame::SetUpCamera() {
-    // The rig moves the bay's camera, which carries the hose and the aim: its game framing is the
-    // place and the base aim that the content is checked to be washable from; the menu framing
-    // stands a little further back and higher, the win framing a little to the side.
+    // The rig moves the bay's camera, which carries the hose and the aim's pivot: its game framing
+    // is the place and the view that the content is checked to be washable from, the vehicle in
+    // the middle of the screen between the banner and the top bar; the menu framing stands a
+    // little further back and higher, the win framing a little to the side.
     auto* cameras = CameraController();
     if (!cameras || !_bay.camera) return;
     auto* camera = _bay.camera->add_component<Camera::MainCamera>();
     cameras->_mainCamera = engine::Ref<Camera::MainCamera>(camera);
     cameras->_camera = engine::Ref<engine::render::CameraView>(_bay.cameraView);
+    if (_bay.cameraView) {
+        // The framing is made for a 9 : 16 screen; other shapes keep its width.
+        auto* width = _bay.camera->add_component<Utilities::CameraConstantWidth>();
+        width->DefaultResolution = {1080.0f, 1920.0f};
+    }
 
-    const Game::Content::AimLimits limits;
     const glm::vec3 game = _bay.rig.cameraPosition;
-    const glm::vec3 gameAngles = engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch, limits.baseYaw));
+    const glm::vec3 gameAngles = engine::render::to_euler_degrees(_bay.rig.viewRotation);
     camera->_gameOffset = game;
     camera->_gameRotation = gameAngles;
     camera->_smoothGameSpeed = 0.8f;

@@ -471,14 +471,12 @@ TEST_F(MainGameTest, EveryCameraFramingLooksAtTheVehicle) {
         const auto& t = camera->transform();
         const float off =
             glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(middle - t.position()), t.forward()), -1.0f, 1.0f)));
-        // The game framing keeps the base aim of the spray (a little right of and above the
-        // vehicle); the others look straight at it.
+        // The game framing lifts the vehicle a little into the screen between the banner and
+        // the top bar; the others look straight at it.
         EXPECT_LT(off, std::string(name) == "game" ? 10.0f : 1.0f) << "degrees between the view's axis and the vehicle";
         if (std::string(name) == "game") {
             EXPECT_LT(glm::distance(t.position(), game->Bay().rig.cameraPosition), 0.01f);
-            const Game::Content::AimLimits limits;
-            EXPECT_GT(std::abs(glm::dot(t.rotation(), game->Bay().rig.CameraRotation(limits.basePitch, limits.baseYaw))),
-                      0.9999f);
+            EXPECT_GT(std::abs(glm::dot(t.rotation(), game->Bay().rig.viewRotation)), 0.9999f);
         }
     }
 }
