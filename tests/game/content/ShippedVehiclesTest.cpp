@@ -33,6 +33,18 @@ const VehicleCatalogue& Catalogue() {
 
 std::string NameOf(TypeLevelObjectEnum type) { return std::string(VehicleName(type)); }
 
+// A shipped vehicle without its drawing, with masks of `maskSide` texels; null (and a failure
+// naming the issues) when it does not load.
+std::unique_ptr<VehicleModel> LoadForChecks(TypeLevelObjectEnum type, int maskSide) {
+    ContentIssues issues;
+    VehicleBuildOptions options;
+    options.drawing = false;
+    options.maskSide = maskSide;
+    auto v = Catalogue().LoadVehicle(type, options, issues);
+    EXPECT_TRUE(v) << NameOf(type) << ": " << issues.Text();
+    return v;
+}
+
 } // namespace
 
 class ShippedVehicle : public ::testing::TestWithParam<TypeLevelObjectEnum> {};
@@ -90,22 +102,19 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
 // The washability sweep: with the turntable at the step's angle, the jet crosshatches the whole
 // aim range of the spray input; every surface of the step must reach its threshold.
 //
-// Assumptions about the wash scene (WashAim.h): the camera's aim range is pitch 10..30 and yaw
-// 160..190 degrees (the spray input's limits); the camera stands where the middle of that range
-// (20, 175) looks at the vehicle's framing point (0, camera.height, 0) from camera.distance
-// metres; the jet leaves the hose nozzle at the lower right of the view (camera space 0.4 right,
-// 0.45 down, 1.3 ahead) and runs through the aim point on the camera's axis at the framing
-// distance. The brush is 0.15 m across in radius, half strength, half hard. The turntable does
-// not turn while spraying, and every surface of the vehicle stops the water. Masks are 128 x 128
-// to keep the check fast; the share of clean texels does not depend much on the mask size.
+// Assumptions about the wash scene (WashAim.h): the aim range is pitch 10..30 and yaw 160..190
+// degrees (the spray input's limits); the camera stands where the middle of that range (20, 175)
+// looks at the vehicle's framing point (0, camera.height, 0) from camera.distance metres, its view
+// on the vehicle's game framing; the jet leaves the hose nozzle, which stands at the lower right
+// of the view (the grip at camera space 0.4 right, 0.4 down, 0.98 ahead, the nozzle 0.32 m on)
+// and points at the aim point on the aim's axis at the framing distance. The brush is 0.15 m
+// across in radius, half strength, half hard. The turntable does not turn while spraying, and
+// every surface of the vehicle stops the water. Masks are 128 x 128 to keep the check fast; the
+// share of clean texels does not depend much on the mask size.
 TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
     const TypeLevelObjectEnum type = GetParam();
-    ContentIssues issues;
-    VehicleBuildOptions options;
-    options.drawing = false;
-    options.maskSide = 128;
-    const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
+    const auto v = LoadForChecks(type, 128);
+    ASSERT_TRUE(v);
     for (int s = 0; s < static_cast<int>(v->Steps.size()); ++s) {
         const SweepStepResult r = WashSweep::Run(*v, s);
         ASSERT_FALSE(r.surfaces.empty());
@@ -123,12 +132,8 @@ TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
 // its width there). The view does not turn with the aim, so this holds while the player washes.
 TEST_P(ShippedVehicle, TheGameFramingKeepsTheVehicleOnScreenAboveTheBanner) {
     const TypeLevelObjectEnum type = GetParam();
-    ContentIssues issues;
-    VehicleBuildOptions options;
-    options.drawing = false;
-    options.maskSide = 64;
-    const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
+    const auto v = LoadForChecks(type, 64);
+    ASSERT_TRUE(v);
     const WashRig rig = WashAim::RigFor(*v);
     const ViewWindow window;
     const float across = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(WashAim::kViewFovY * 0.5f)) * window.aspect));
