@@ -49,6 +49,7 @@ void main() {
 }
 )";
 
+// The lighting here is mirrored on the CPU by render::lit_color (Lighting.h): change both together.
 const char* kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
