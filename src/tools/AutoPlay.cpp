@@ -13,6 +13,8 @@
 #include "game/content/ContentNames.h"
 #include "game/level/LevelController.h"
 #include "game/screens/ScreenWin.h"
+#include "game/visual/DirtFinder.h"
+#include "game/visual/JetMarker.h"
 #include "skins/ScreenShopHoseSkin.h"
 #include "skins/ScreenUnlockSkin.h"
 #include "skins/SkinHoseController.h"
@@ -244,6 +246,13 @@ bool AutoPlay::HandleWashScene() {
                 _engine.time().time() - _stepStart > 9.0 && game->InputController()->ActiveInput()) {
                 Shoot("game_screen.png");
             }
+            // The hints of the washing: the ring where the water lands, and the dirt left glowing
+            // at the top of a pulse of the dirt finder.
+            const Game::WashBay& bay = game->Bay();
+            if (bay.marker && bay.marker->CurrentLook() == Game::JetMarker::Look::Hit && _stepSeen >= 1) {
+                Shoot("jet_marker.png");
+            }
+            if (bay.dirtFinder && bay.dirtFinder->Glow() > 0.95f) Shoot("dirt_finder.png");
         }
         _washer->Feed();
         return true;

@@ -50,7 +50,8 @@ public:
         std::function<void(const std::string&)> print;  // one line per level; empty: stdout
         // When set, the player takes pictures of what it meets into this folder, each once:
         // game_screen.png (mid-wash on a later level), win_screen.png, unlock_skin.png (a full
-        // skin), shop_skins.png and shop_roulette.png. The folder is made when it is missing.
+        // skin), shop_skins.png, shop_roulette.png, jet_marker.png (the ring where the water lands)
+        // and dirt_finder.png (the dirt left glowing). The folder is made when it is missing.
         std::string shotsDir;
     };
 

@@ -1,5 +1,8 @@
 #include "game/wash/WashBay.h"
 
+#include "game/visual/DirtFinder.h"
+#include "game/visual/JetMarker.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderMath.h"
@@ -247,6 +250,26 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     bay.wash->Configure(setup);
     bay.wash->Init();
     bay.wash->SetVehicle(vehicle.get());
+
+    // Where the water lands: a ring in white on a dark edge, seen on light and dark paint alike.
+    GameObject* ring = GameObject::create("JetMarkerRing", bay.root);
+    if (draw) {
+        Material edge;
+        edge.base_color = {0.05f, 0.1f, 0.2f, 0.55f};
+        edge.unlit = true;
+        edge.blend = engine::render::BlendMode::Alpha;
+        edge.fog = false;
+        Material light = edge;
+        light.base_color = {1.0f, 1.0f, 1.0f, 0.95f};
+        const glm::vec3 flat(90.0f, 0.0f, 0.0f); // the torus lies across its object's forward
+        AddMesh(ring, "Edge", MakeMesh(P::torus(1.0f, 0.3f, 40, 8)), edge, glm::vec3(0.0f, 0.0f, -0.01f), flat);
+        AddMesh(ring, "Ring", MakeMesh(P::torus(1.0f, 0.16f, 40, 8)), light, glm::vec3(0.0f), flat);
+        AddMesh(ring, "Dot", MakeMesh(P::sphere(0.22f, 12, 8)), light);
+    }
+    bay.marker = bay.root->add_component<JetMarker>();
+    bay.marker->Configure(bay.jet, bay.wash, ring, bay.camera);
+    bay.dirtFinder = bay.root->add_component<DirtFinder>();
+    bay.dirtFinder->Configure(bay.wash, bay.view);
     return bay;
 }
 

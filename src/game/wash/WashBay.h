@@ -4,8 +4,8 @@
 // its VehicleView), the wash camera on the vehicle's game framing with the hose at the lower right
 // of its view, the aim pivot at the camera's place that the aim turns, carrying the jet's aim
 // point (the hose turns to point at it while spraying, so the view stays on the vehicle while the
-// player aims), the water jet (stream, drops, splash), the painting object and the WashController
-// on the bay's root.
+// player aims), the water jet (stream, drops, splash), the painting object, and on the bay's root
+// the WashController, the marker of where the water lands and the dirt finder.
 //
 // The placement follows WashAim's rig for the vehicle's framing, so what the content checks call
 // washable is what the player can reach here.
@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace Common::BaseLogic::Game {
+
+class DirtFinder;
+class JetMarker;
 
 struct WashBayOptions {
     Content::AimLimits limits;
@@ -51,6 +54,8 @@ struct WashBay {
     VehicleView* view = nullptr;
     WashObject* jet = nullptr;
     WashController* wash = nullptr;
+    JetMarker* marker = nullptr;          // where the water lands
+    DirtFinder* dirtFinder = nullptr;     // the dirt left glows when the player needs help
     Content::WashRig rig;
 
     // Builds the bay for `vehicle` (which may be null: the bay without a vehicle), calls the wash
