@@ -3,16 +3,11 @@
 // up) and the dirt finder (the dirt left glows after a stall or near the end of a side). Both are
 // presentation: the same strokes clean the same texels with them or without them.
 
-#include "core/GameManager.h"
-#include "core/UpdaterController.h"
-#include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
 #include "game/visual/DirtFinder.h"
 #include "game/visual/JetMarker.h"
 #include "engine/paint/ObjectMetric.h"
 #include "engine/paint/PaintBrush.h"
-#include "game/wash/WashBay.h"
-#include "support/EngineFixture.h"
+#include "game/wash/TaxiBayFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,51 +22,22 @@ using Common::BaseLogic::StateGameEnum;
 
 namespace {
 
-class WashHints : public test::EngineFixture {
+class WashHints : public wash_test::TaxiBayFixture {
 protected:
+    // The bay with the Taxi's first side turned to the camera and the hose in place.
     void Make(bool drawing = false) {
-        Content::ContentIssues issues;
-        auto catalogue = Content::VehicleCatalogue::Load(std::filesystem::path(CARWASH_SOURCE_DIR) / "assets", issues);
-        ASSERT_TRUE(catalogue) << issues.Text();
-        vehicle = catalogue->LoadVehicle(LevelSystem::TypeLevelObjectEnum::Taxi, {.maskSide = 64, .drawing = drawing}, issues);
-        ASSERT_TRUE(vehicle) << issues.Text();
-        WashBayOptions options;
-        options.drawing = drawing;
-        bay = WashBay::Build(vehicle, options);
-        auto* manager = engine::GameObject::create("Manager");
-        auto* updater = manager->add_component<Common::BaseLogic::UpdaterController>();
-        updater->Init();
-        input = manager->add_component<InputController>();
-        input->Init();
-        bay.ConnectInput(*input);
-        bay.wash->InitAction([](float) {}, [] {}, [this](bool block) { input->Blocked(block); }, {});
-        updater->AddUpdatable(bay.wash);
-        updater->AddUpdatable(input);
-        GameManager::Instance().SetStateGame(StateGameEnum::Game);
-        step();
+        MakeBay(drawing);
+        ASSERT_TRUE(vehicle);
         bay.wash->SetStep(vehicle->Steps[0], 100);
         bay.wash->OnLevelStageChange(LevelSystem::LevelStageEnum::Wash);
         step(100); // the turntable turns to the step, the hose slides in and frees the input
         ASSERT_FALSE(input->IsBlocked());
-    }
-    // A frame with the pointer at `at` (pixels), the button held or not.
-    void Pointer(glm::vec2 at, bool down) {
-        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
-            eng().input().set_mouse_position(at);
-            eng().input().set_mouse_button(0, down);
-        });
-        step();
-        eng().remove_hook(hook);
     }
     std::vector<std::size_t> Differing() const {
         std::vector<std::size_t> out;
         for (const auto& s : vehicle->Surfaces) out.push_back(s.Paint->differing_texels());
         return out;
     }
-
-    std::shared_ptr<Content::VehicleModel> vehicle;
-    WashBay bay;
-    InputController* input = nullptr;
 };
 
 TEST_F(WashHints, TheMarkerShowsWhereTheWaterLandsWhileTheFingerIsDown) {

@@ -4,7 +4,7 @@
 #include "core/UpdaterController.h"
 #include "engine/object/GameObject.h"
 #include "game/content/VehicleCatalogue.h"
-#include "support/EngineFixture.h"
+#include "game/wash/TaxiBayFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -19,47 +19,11 @@ using Common::BaseLogic::StateGameEnum;
 namespace {
 
 // The Taxi in the bay, washed through the real input and the update dispatcher in the Game state.
-class WashBayTest : public test::EngineFixture {
+class WashBayTest : public wash_test::TaxiBayFixture {
 protected:
-    WashBayTest() {
-        Content::ContentIssues issues;
-        auto catalogue = Content::VehicleCatalogue::Load(std::filesystem::path(CARWASH_SOURCE_DIR) / "assets", issues);
-        if (catalogue) {
-            vehicle = catalogue->LoadVehicle(LevelSystem::TypeLevelObjectEnum::Taxi, {.maskSide = 64, .drawing = false},
-                                             issues);
-        }
-        if (!vehicle) return;
-        WashBayOptions options;
-        options.drawing = false;
-        bay = WashBay::Build(vehicle, options);
-        auto* manager = engine::GameObject::create("Manager");
-        auto* updater = manager->add_component<Common::BaseLogic::UpdaterController>();
-        updater->Init();
-        input = manager->add_component<InputController>();
-        input->Init();
-        bay.ConnectInput(*input);
-        bay.wash->InitAction([this](float p) { reports.push_back(p); }, [this] { ++ends; },
-                             [this](bool block) { input->Blocked(block); }, {});
-        updater->AddUpdatable(bay.wash);
-        updater->AddUpdatable(input);
-        GameManager::Instance().SetStateGame(StateGameEnum::Game);
-        step();
-    }
-    // A frame with the pointer at `at` (pixels), the button held or not.
-    void Pointer(glm::vec2 at, bool down) {
-        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
-            eng().input().set_mouse_position(at);
-            eng().input().set_mouse_button(0, down);
-        });
-        step();
-        eng().remove_hook(hook);
-    }
+    WashBayTest() { MakeBay(false, [this](float p) { reports.push_back(p); }); }
 
-    std::shared_ptr<Content::VehicleModel> vehicle;
-    WashBay bay;
-    InputController* input = nullptr;
     std::vector<float> reports;
-    int ends = 0;
 };
 
 TEST_F(WashBayTest, SprayingThroughTheInputCleansTheCurrentStepOnlyAndTheProgressRisesWithinOne) {
