@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Plays the game under a virtual display and writes the screenshots in docs/: the first minutes
 # with scripted taps (policy window, loading splash, loading bar, menu, settings, the
-# advertisements, washing in the four sceneries), then the automatic player's first levels
-# (the game screen mid-wash, the win screen, the skin unlock screen, the skin shop and its
-# roulette). Needs the build (scripts/build.sh) and Xvfb (scripts/deps.sh installs it).
+# advertisements, washing in the four sceneries), the menu and the shop in Russian and Japanese
+# and the settings in German, then the automatic player's levels (the game screen mid-wash, the
+# ring where the water lands, the dirt finder, a night wash before and after, the win screen, the
+# skin unlock screen at 50 % and at 100 %, the skin shop and its roulette). Needs the build
+# (scripts/build.sh) and Xvfb (scripts/deps.sh installs it). Every picture comes from the game's
+# own screenshot support (--screenshot, --autoplay-shots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs}"
@@ -28,6 +31,17 @@ run --language EN --ads-fill always --screenshot "$out/ad_interstitial.png@400"
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language EN --ads-fill always --ads-panel --tap 468,214@330 --screenshot "$out/ad_rewarded.png@420" --frames 430
 
+# The menu and the shop in Russian and Japanese, the settings in German (a former player at the
+# taxi level, so the menu comes up; the shop button's place on the 540 x 960 window).
+for lang in RU JP; do
+  lower="$(echo "$lang" | tr 'A-Z' 'a-z')"
+  rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+  run --language "$lang" --ads-fill always --level 3 \
+      --screenshot "$out/menu_$lower.png@300" --tap 180,800@310 --screenshot "$out/shop_$lower.png@370"
+done
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+run --language DE --ads-fill always --level 3 --tap 460,82@300 --screenshot "$out/settings_de.png@350"
+
 # Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), each pictured
 # by the automatic player a while into the vehicle's second side.
 for level in 3 4 6 9; do
@@ -35,11 +49,27 @@ for level in 3 4 6 9; do
   shots="$(mktemp -d)"
   run --language EN --ads-fill never --level "$level" --autoplay --levels 1 --seed 5 --autoplay-shots "$shots"
   if [ -f "$shots/game_screen.png" ]; then cp "$shots/game_screen.png" "$out/wash_level$level.png"; fi
+  # The night (the taxi, level 3): the vehicle as it arrives and once washed; the ring where the
+  # water lands and the dirt finder on it.
+  if [ "$level" = 3 ]; then
+    for picture in wash_before wash_after jet_marker dirt_finder; do
+      name="$picture"
+      case "$picture" in wash_before) name=night_before ;; wash_after) name=night_after ;; esac
+      if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$name.png"; fi
+    done
+  fi
   rm -rf "$shots"
 done
 
-# The automatic player's first five levels from a fresh profile: the screens it meets.
+# The automatic player's first five levels from a fresh profile: the screens it meets (its
+# pictures of the hints and of the first level before and after stay out of docs/: the night
+# ones above are kept).
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
-run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$out"
+shots="$(mktemp -d)"
+run --language EN --ads-fill always --autoplay --levels 5 --seed 3 --autoplay-shots "$shots"
+for picture in game_screen win_screen unlock_skin unlock_skin_50 shop_skins shop_roulette; do
+  if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$picture.png"; fi
+done
+rm -rf "$shots"
 
 rm -rf "$data"

@@ -169,10 +169,10 @@ ShopItem* Slot(GameObject* panel, int index) {
     icon->set_preserve_aspect(true);
     icon->set_raycast_target(false);
     item->_iconImage = icon;
-    // The progress of a skin being earned by play, on a bar along the slot's foot.
-    auto bar = WidgetFactory::progress_bar(&face->game_object(), Palette::kGreen, {230, 46});
-    Place(&bar.frame->game_object(), {0.5f, 0.0f}, {0, 12}, {230, 46});
-    auto* percent = WidgetFactory::label(&bar.frame->game_object(), "0%", 32);
+    // The progress of a skin being earned by play, on a bar at the slot's foot, left of the lock.
+    auto bar = WidgetFactory::progress_bar(&face->game_object(), Palette::kGreen, {150, 42});
+    rect_of(&bar.frame->game_object())->place({0.0f, 0.0f}, {0.0f, 0.0f}, {14, 12}, {150, 42});
+    auto* percent = WidgetFactory::label(&bar.frame->game_object(), "0%", 30);
     item->_progressObject = &bar.frame->game_object();
     item->_progressFillImage = bar.fill;
     item->_progressText = percent;

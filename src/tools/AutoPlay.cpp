@@ -197,6 +197,7 @@ bool AutoPlay::HandleWashScene() {
         _game = game;
         _levelEnded = false;
         _washStart = -1.0;
+        _endedAt = -1.0;
         _bonusWait = -1;
         _bonusTried = false;
         _shopVisited = false;
@@ -227,6 +228,7 @@ bool AutoPlay::HandleWashScene() {
         }
         if (game->IsEndGame()) {
             _levelEnded = true;
+            _endedAt = _engine.time().time();
             _washer->Release();
             _current = {};
             _current.number = Scenes::MainGame::PlayedLevels();
@@ -237,6 +239,11 @@ bool AutoPlay::HandleWashScene() {
             return true;
         }
         if (level && level->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash) {
+            // The first level's vehicle as it arrives, before the first spray.
+            if (_levels.empty() && level->CurrentStep() == 0 && !game->InputController()->ActiveAuto() &&
+                _engine.time().time() - _washStart > 0.5) {
+                Shoot("wash_before.png");
+            }
             if (level->CurrentStep() != _stepSeen) {
                 _stepSeen = level->CurrentStep();
                 _stepStart = _engine.time().time();
@@ -256,6 +263,11 @@ bool AutoPlay::HandleWashScene() {
         }
         _washer->Feed();
         return true;
+    }
+    // The first level's vehicle washed, its last side's flash over, before the next screen.
+    if (_levels.empty() && _endedAt >= 0.0 && _engine.time().time() - _endedAt > 1.25 &&
+        _engine.time().time() - _endedAt < 1.45) {
+        Shoot("wash_after.png");
     }
     if (HandleUnlockScreen()) return true;
     return HandleWinScreen();
@@ -317,6 +329,13 @@ bool AutoPlay::HandleShop() {
 bool AutoPlay::HandleUnlockScreen() {
     auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
     if (!unlock || !unlock->IsShowed()) return false;
+    // Half way to a skin: the lock stays on the half-filled icon (once the go-on button is in).
+    if (Usable(unlock->_nextButton.get()) && std::lround(unlock->ShownFraction() * 100.0f) == 50 &&
+        !_options.shotsDir.empty() && std::find(_shot.begin(), _shot.end(), "unlock_skin_50.png") == _shot.end()) {
+        _waitFrames = 45;
+        if (++_halfLooks > 1) Shoot("unlock_skin_50.png");
+        return true;
+    }
     // A full skin is claimed by video most of the time; otherwise the player goes on.
     if (Usable(unlock->_openUnlockSkinAdsButton.get()) && !_options.shotsDir.empty() &&
         std::find(_shot.begin(), _shot.end(), "unlock_skin.png") == _shot.end()) {

@@ -163,6 +163,28 @@ std::vector<Line> break_lines(const std::vector<Item>& items, float max_width, b
     return lines;
 }
 
+// The lines of break_lines(), balanced: a text that wraps into several lines gets them as even as
+// they come at the same count (the narrowest width that needs no more lines and cuts no word), so
+// a two-line label never ends on a stub ("...して / スキンを解放しよう！", not "...解放し / よう！").
+std::vector<Line> balanced_lines(const std::vector<Item>& items, float max_width, bool wrap) {
+    std::vector<Line> lines = break_lines(items, max_width, wrap);
+    auto cuts = [](const std::vector<Line>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const Line& l) { return l.in_word; });
+    };
+    const std::size_t count = lines.size();
+    if (!wrap || count < 2 || cuts(lines)) return lines;
+    float widest = 0.0f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    float lo = widest / static_cast<float>(count), hi = widest;
+    for (int round = 0; round < 12 && hi - lo > 0.5f; ++round) {
+        const float mid = 0.5f * (lo + hi);
+        const std::vector<Line> trial = break_lines(items, mid, wrap);
+        if (trial.size() <= count && !cuts(trial)) hi = mid;
+        else lo = mid;
+    }
+    return break_lines(items, hi, wrap);
+}
+
 } // namespace
 
 TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, const glm::vec2& box) {
@@ -197,7 +219,7 @@ TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, const Te
             it.advance = fonts.advance(it.font, px) * (it.code == '\t' ? 4.0f : 1.0f);
             if (i > 0 && items[i - 1].font.face) it.advance += fonts.kerning(items[i - 1].font, it.font, px);
         }
-        lines = break_lines(items, max_w, wrap);
+        lines = balanced_lines(items, max_w, wrap);
         const LineMetrics m = fonts.line_metrics(style.font, px);
         const float lh = m.line_height * style.line_spacing;
         const float height = static_cast<float>(lines.size() - 1) * lh + m.ascender + m.descender;

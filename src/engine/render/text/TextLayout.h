@@ -7,9 +7,9 @@
 // Lines break between words: after spaces and hyphens, and between the characters of Chinese,
 // Japanese and Korean (a run of katakana stays together), never before closing punctuation nor
 // after opening punctuation; the last line of a Chinese or Japanese paragraph never holds a lone
-// character when the line above can give it one more. A word wider than the whole line is cut
-// only as a last resort: such a text does not fit, so best fit shrinks it until its words fit
-// (down to min_size).
+// character when the line above can give it one more; a text of several lines gets them as even
+// as they come at the same count. A word wider than the whole line is cut only as a last resort:
+// such a text does not fit, so best fit shrinks it until its words fit (down to min_size).
 //
 // Link hit testing: link_at(point) gives the id of the <link> under a point in the same frame.
 // The layout refers to the FontLibrary's atlas pages, so the library must outlive it.
