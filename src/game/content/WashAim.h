@@ -54,9 +54,10 @@ struct WashRig {
     glm::vec3 cameraPosition{0.0f};
     // The view while washing: the game framing of the camera.
     glm::quat viewRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // The hose's grip, camera space (right, up, forward): just past the lower right corner of a
-    // 9 : 16 view, so that the nozzle reaches into it (the game screen's hose marker is there).
-    glm::vec3 hoseLocal{0.4f, -0.4f, 0.98f};
+    // The hose's grip, camera space (right, up, forward): at the lower right of a 9 : 16 view, far
+    // enough in that the nozzle stays on screen when it points to the right of the aim range (the
+    // game screen's hose marker is there).
+    glm::vec3 hoseLocal{0.3f, -0.4f, 0.98f};
     float tipLength = 0.32f;                    // from the grip to the nozzle
     float aimDistance = 8.0f;  // the aim point lies this far along the aim's forward
     float jetLength = 14.0f;

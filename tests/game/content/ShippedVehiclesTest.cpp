@@ -106,7 +106,7 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
 // degrees (the spray input's limits); the camera stands where the middle of that range (20, 175)
 // looks at the vehicle's framing point (0, camera.height, 0) from camera.distance metres, its view
 // on the vehicle's game framing; the jet leaves the hose nozzle, which stands at the lower right
-// of the view (the grip at camera space 0.4 right, 0.4 down, 0.98 ahead, the nozzle 0.32 m on)
+// of the view (the grip at camera space 0.3 right, 0.4 down, 0.98 ahead, the nozzle 0.32 m on)
 // and points at the aim point on the aim's axis at the framing distance. The brush is 0.15 m
 // across in radius, half strength, half hard. The turntable does not turn while spraying, and
 // every surface of the vehicle stops the water. Masks are 128 x 128 to keep the check fast; the
