@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Plays the game under a virtual display and writes the screenshots in docs/: the first minutes
 # with scripted taps (policy window, loading splash, loading bar, menu, settings, the
-# advertisements, washing in the four sceneries), the menu and the shop in Russian and Japanese
-# and the settings in German, then the automatic player's levels (the game screen mid-wash, the
-# ring where the water lands, the dirt finder, a night wash before and after, the win screen, the
-# skin unlock screen at 50 % and at 100 %, the skin shop and its roulette). Needs the build
-# (scripts/build.sh) and Xvfb (scripts/deps.sh installs it). Every picture comes from the game's
-# own screenshot support (--screenshot, --autoplay-shots).
+# advertisements), the menu and the shop in Russian and Japanese and the settings in German, the
+# first level washed by hand and its coins flying into the counter, then the automatic player's
+# levels (washing in the four sceneries, the ring where the water lands, the dirt finder, a night
+# wash before and after, the game screen mid-wash, the win screen, the skin unlock screen at 50 %
+# and at 100 %, the skin shop and its roulette). Needs the build (scripts/build.sh) and Xvfb
+# (scripts/deps.sh installs it). Every picture comes from the game's own screenshot support
+# (--screenshot, --autoplay-shots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs}"
@@ -41,6 +42,21 @@ for lang in RU JP; do
 done
 rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
 run --language DE --ads-fill always --level 3 --tap 460,82@300 --screenshot "$out/settings_de.png@350"
+
+# A new player's first level washed by hand in a window (an aiming drag, then vertical strokes
+# over the skateboard; it is clean by frame 690), its skin screen passed, and the won coins flying
+# into the money counter over the win screen.
+rm -rf "$data" && mkdir -p "$data" && echo '{"PrivacyPolicyAccepted":1}' > "$data/settings.json"
+strokes=(--drag 270,480,220,380@240-300)
+x=220
+for i in 0 1 2 3 4 5; do
+  from=$((305 + i * 85))
+  if [ $((i % 4)) -lt 2 ]; then nx=$((x + 8)); else nx=$((x - 8)); fi
+  if [ $((i % 2)) -eq 0 ]; then strokes+=(--drag "$x,380,$nx,580@$from-$((from + 80))");
+  else strokes+=(--drag "$x,580,$nx,380@$from-$((from + 80))"); fi
+  x=$nx
+done
+run --language EN --ads-fill never "${strokes[@]}" --tap 270,640@1000 --screenshot "$out/win_coins.png@1110"
 
 # Washing: four levels in the four sceneries (night, snowy day, sunset, sunny day), each pictured
 # by the automatic player a while into the vehicle's second side.

@@ -39,24 +39,28 @@ void ScreenTop::ShowAnimationMoney(engine::GameObject* effectFlyMoney) {
 
 void ScreenTop::FlyCoins(glm::vec2 fromScreen, std::function<void()> onArrived) {
     auto* icon = _rewardImage.get();
-    auto* bar = engine::ui::rect_of(&game_object());
+    // The coins fly in the money bar (the icon's parent), over every screen under the top bar.
+    engine::GameObject* barObject = icon ? icon->game_object().parent() : nullptr;
+    auto* bar = barObject ? engine::ui::rect_of(barObject) : nullptr;
     if (!icon || !bar) {
         if (onArrived) onArrived();
         return;
     }
-    // In the bar's own space (its pivot, the middle of the canvas, at the origin), where coins
-    // anchored at its middle are placed.
+    // In the bar's own space (its pivot at the origin), where coins anchored at its pivot are
+    // placed.
     const glm::vec2 from = bar->screen_to_local(fromScreen);
     const glm::vec2 to = bar->screen_to_local(engine::ui::rect_of(&icon->game_object())->screen_rect().center());
     auto arrived = std::make_shared<std::function<void()>>(std::move(onArrived));
     engine::Ref<engine::GameObject> iconObject(&icon->game_object());
     for (int i = 0; i < kFlyingCoins; ++i) {
-        auto* coin = engine::ui::WidgetFactory::image(&game_object(), "FlyingCoin", "coin", {1, 1, 1, 1}, {84, 84});
+        auto* coin = engine::ui::WidgetFactory::image(barObject, "FlyingCoin", "coin", {1, 1, 1, 1}, {84, 84});
         coin->set_raycast_target(false);
         // A little spread at the start, so that the coins leave as a handful.
         const float a = static_cast<float>(i) * 2.4f;
         const glm::vec2 start = from + 26.0f * glm::vec2(std::cos(a), std::sin(a));
-        engine::ui::rect_of(&coin->game_object())->set_anchored_position(start);
+        auto* coinRect = engine::ui::rect_of(&coin->game_object());
+        coinRect->set_anchors(bar->pivot(), bar->pivot());
+        coinRect->set_anchored_position(start);
         engine::Ref<engine::GameObject> coinObject(&coin->game_object());
         engine::tween::tweens()
             .to([coinObject, start] { return coinObject ? engine::ui::rect_of(coinObject.get())->anchored_position() : start; },

@@ -516,10 +516,11 @@ void MainGame::EndGame(bool isWin) {
     }
     GUIController::Instance().HideAll();
     const std::int64_t reward = LevelController()->CurrentLevelData().RewardLevel();
-    // Paid now (and saved); the counter shows the coins arriving on the win screen. Both change
-    // its target within this call, so it never counts the reward in before they fly.
+    const std::int64_t before = dm.Money();
     dm.AddMoney(reward);
-    HoldBackCoins(reward);
+    // Paid now (and saved); the counter shows the coins really paid arriving on the win screen.
+    // Both change its target within this call, so it never counts them in before they fly.
+    HoldBackCoins(dm.Money() - before);
     engine::Ref<MainGame> self(this);
     engine::delayed_call(this, kShowUnlockSkinDelay, [self] {
         if (self) self->ShowUnlockSkin();

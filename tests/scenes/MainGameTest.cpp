@@ -7,6 +7,7 @@
 #include "engine/services/Files.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/camera/MainCamera.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
@@ -343,8 +344,19 @@ TEST_F(MainGameTest, TheWonCoinsArriveInTheCounterOnTheWinScreen) {
     step(2);
     EXPECT_TRUE(top->IsShowed()) << "the counter shows over the win screen";
     EXPECT_LE(top->_settingButtonCanvasGroup->alpha(), 0.0f) << "without its settings button";
+    // The coins fly up from the earned amount before the counter moves.
+    auto flying = [&] {
+        int n = 0;
+        for (auto* image : top->game_object().get_components_in_children<engine::ui::Image>()) {
+            n += image->game_object().name() == "FlyingCoin";
+        }
+        return n;
+    };
+    ASSERT_TRUE(step_until([&] { return flying() > 0; }, 120)) << "coins fly into the counter";
+    EXPECT_EQ(top->_moneyViewer.ShownValue(), before) << "the counter waits for the first coin";
     ASSERT_TRUE(step_until([&] { return top->_moneyViewer.ShownValue() == before + reward; }, 240))
         << "the coins are counted in on the win screen";
+    ASSERT_TRUE(step_until([&] { return flying() == 0; }, 120)) << "each coin goes when it lands";
     EXPECT_TRUE(winShown());
     EXPECT_GE(lowest, before);
     eng().remove_hook(hook);
