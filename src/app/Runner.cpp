@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/services/Application.h"
+#include "engine/services/SystemLanguage.h"
 #include "engine/services/Log.h"
 #include "engine/services/Browser.h"
 #include "engine/services/DataFolder.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "core/GameManager.h"
 #include "game/screens/VehiclePortraits.h"
+#include "localization/LocalizationSource.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
 #include "scenes/MainGame.h"
@@ -44,8 +46,15 @@ void configure(const Options& o, engine::Engine& engine) {
     if (!o.assets_dir.empty()) {
         engine::Paths::set_assets_dir(o.assets_dir);
     }
-    if (!o.language.empty() && !engine::Application::set_system_language(o.language)) {
-        engine::Log::warning("--language " + o.language + " names no language; the system's language is used");
+    // A code that names no language is refused with its own warning; a language the game has no
+    // texts in is told once here (the game speaks English then, as on such a device).
+    if (!o.language.empty() && engine::Application::set_system_language(o.language)) {
+        const engine::Language language = engine::SystemLanguage::current();
+        const ZephTools::LocalizationSource texts(ZephTools::LocalizationSource::FolderReader({}));
+        if (texts.CodeOf(language).empty()) {
+            engine::Log::warning("--language " + o.language + ": the game has no texts in " +
+                                 std::string(engine::SystemLanguage::name(language)) + "; it speaks English");
+        }
     }
     engine::Application::set_headless(o.headless);
     if (o.seed) {
@@ -361,9 +370,11 @@ int run_desktop(const Options& o) {
                 // every run (and as fast as the drawing allows).
                 const bool fixed = !o.shots.empty() || o.autoplay;
                 engine.tick(frame == 0 || fixed ? o.frame_time : dt);
-                // Without vertical sync, hold the target frame rate ourselves.
-                int fps = engine.time().target_frame_rate();
-                if (fps > 0 && !fixed) {
+                // Hold the target frame rate ourselves: vertical sync may not hold it (software
+                // drawing under a virtual display has none), and a scene that set no target (the
+                // privacy policy's, before the game manager sets one) gets the platform's.
+                const int fps = engine.time().paced_frame_rate();
+                if (!fixed) {
                     auto budget = std::chrono::duration<double>(1.0 / fps);
                     auto spent = clock::now() - now;
                     if (spent < budget) {

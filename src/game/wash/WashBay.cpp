@@ -1,5 +1,8 @@
 #include "game/wash/WashBay.h"
 
+#include "game/visual/DirtFinder.h"
+#include "game/visual/JetMarker.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderMath.h"
@@ -137,8 +140,8 @@ engine::render::ParticleEmitterSettings MistSettings() {
 WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const WashBayOptions& options) {
     namespace P = engine::render::primitives;
     WashBay bay;
-    const Content::FramingDescription framing = vehicle ? vehicle->Framing : Content::FramingDescription{};
-    bay.rig = Content::WashAim::RigFor(framing, options.limits);
+    bay.rig = vehicle ? Content::WashAim::RigFor(*vehicle, options.limits)
+                      : Content::WashAim::RigFor(Content::FramingDescription{}, options.limits);
     const bool draw = options.drawing;
 
     bay.root = GameObject::create("WashBay");
@@ -167,23 +170,25 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     bay.view = bay.spawn->add_component<VehicleView>();
     if (draw) bay.view->Show(vehicle);
 
-    // The camera, with the hose and the aim point turning with it.
+    // The camera holds the vehicle's game framing; the aim turns a pivot at its place that
+    // carries the jet's aim point, and the hose at the lower right of the view turns to it.
     bay.camera = GameObject::create("WashCamera", bay.root);
     bay.camera->transform().set_position(bay.rig.cameraPosition);
-    bay.camera->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
+    bay.camera->transform().set_rotation(bay.rig.viewRotation);
     if (draw) {
         bay.cameraView = bay.camera->add_component<engine::render::CameraView>();
-        bay.cameraView->camera.fov_y_degrees = 60.0f;
+        bay.cameraView->camera.fov_y_degrees = Content::WashAim::kViewFovY;
         bay.cameraView->camera.near_plane = 0.2f;
         bay.cameraView->camera.far_plane = 120.0f;
     }
-    bay.aim = GameObject::create("Aim", bay.camera);
+    bay.aimPivot = GameObject::create("AimPivot", bay.camera);
+    bay.aim = GameObject::create("Aim", bay.aimPivot);
     bay.aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
+    bay.SetAim(options.limits.basePitch, options.limits.baseYaw);
 
-    // The hose: a pistol-grip nozzle whose tip is the jet's origin.
-    const glm::vec3 tip = bay.rig.nozzleLocal;
+    // The hose: a pistol-grip nozzle whose tip, tipLength ahead of its grip, is the jet's origin.
     bay.hose = GameObject::create("Hose", bay.camera);
-    bay.hose->transform().set_local_position(tip - glm::vec3(0.0f, 0.0f, 0.32f));
+    bay.hose->transform().set_local_position(bay.rig.hoseLocal);
     if (draw) {
         AddMesh(bay.hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
                 {90.0f, 0.0f, 0.0f});
@@ -196,12 +201,13 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     }
 
     auto* jetObject = GameObject::create("Jet", bay.hose);
-    jetObject->transform().set_local_position({0.0f, 0.0f, 0.32f});
+    jetObject->transform().set_local_position({0.0f, 0.0f, bay.rig.tipLength});
     bay.water = GameObject::create("Water", jetObject);
     auto* start = GameObject::create("StartPoint", bay.water);
     auto* end = GameObject::create("EndPoint", bay.water);
     end->transform().set_local_position({0.0f, 0.0f, bay.rig.jetLength});
-    bay.water->transform().look_at(bay.aim->transform().position());
+    // The whole hose points at the aim point, about its grip, so its tip stays on the jet's line.
+    bay.hose->transform().look_at(bay.aim->transform().position());
 
     WashObject::Setup jet;
     jet.startWashPoint = start;
@@ -239,23 +245,42 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     setup.speedRotate = options.speedRotate;
     setup.speedRotateIdle = options.speedRotateIdle;
     setup.washObject = bay.jet;
-    setup.waterTransform = bay.water;
+    setup.waterTransform = bay.hose;
     bay.wash = bay.root->add_component<WashController>();
     bay.wash->Configure(setup);
     bay.wash->Init();
     bay.wash->SetVehicle(vehicle.get());
+
+    // Where the water lands: a ring in white on a dark edge, seen on light and dark paint alike.
+    GameObject* ring = GameObject::create("JetMarkerRing", bay.root);
+    if (draw) {
+        Material edge;
+        edge.base_color = {0.05f, 0.1f, 0.2f, 0.55f};
+        edge.unlit = true;
+        edge.blend = engine::render::BlendMode::Alpha;
+        edge.fog = false;
+        Material light = edge;
+        light.base_color = {1.0f, 1.0f, 1.0f, 0.95f};
+        const glm::vec3 flat(90.0f, 0.0f, 0.0f); // the torus lies across its object's forward
+        AddMesh(ring, "Edge", MakeMesh(P::torus(1.0f, 0.3f, 40, 8)), edge, glm::vec3(0.0f, 0.0f, -0.01f), flat);
+        AddMesh(ring, "Ring", MakeMesh(P::torus(1.0f, 0.16f, 40, 8)), light, glm::vec3(0.0f), flat);
+        AddMesh(ring, "Dot", MakeMesh(P::sphere(0.22f, 12, 8)), light);
+    }
+    bay.marker = bay.root->add_component<JetMarker>();
+    bay.marker->Configure(bay.jet, bay.wash, ring, bay.camera);
+    bay.dirtFinder = bay.root->add_component<DirtFinder>();
+    bay.dirtFinder->Configure(bay.wash, bay.view);
     return bay;
 }
 
 void WashBay::ConnectInput(InputController& input) const {
     engine::Ref<WashController> w(wash);
-    engine::Ref<engine::GameObject> cam(camera);
     input.InitActions(
         [w](bool on) {
             if (w) w->OnActivateWashWater(on);
         },
-        [cam](const glm::quat& rotation) {
-            if (cam) cam->transform().set_local_rotation(rotation);
+        [pivot = engine::Ref<engine::GameObject>(aimPivot)](const glm::quat& rotation) {
+            if (pivot) pivot->transform().set_rotation(rotation);
         },
         [w] {
             if (w) w->OnUpdateWashWater();
@@ -266,7 +291,7 @@ void WashBay::ConnectInput(InputController& input) const {
 }
 
 void WashBay::SetAim(float pitch, float yaw) const {
-    camera->transform().set_local_rotation(rig.CameraRotation(pitch, yaw));
+    aimPivot->transform().set_rotation(rig.CameraRotation(pitch, yaw));
 }
 
 } // namespace Common::BaseLogic::Game
