@@ -24,6 +24,7 @@
 #include "localization/ZephLocalizeMe.h"
 #include "localization/ZephTextSource.h"
 #include "menu/MenuTemplates.h"
+#include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
 #include "scenes/SceneLooks.h"
@@ -231,7 +232,8 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
 
         // [SECTION] the toasts, each in the pill it sizes for itself
         const std::string toasts[] = {shop->_keyNotMoney, std::string(Game::kVideoFailedKey), std::string(Game::kVideoSkippedKey),
-                                      ads.msgError, ads.msgSkipped, "coming_soon"};
+                                      ads.msgError, ads.msgSkipped, "coming_soon",
+                                      std::string(Common::BaseLogic::Data::DataManager::kCannotSaveKey)};
         auto& toast = engine::ui::Toast::instance();
         for (const std::string& key : toasts) {
             const std::string text = lang.source.GetLocalText(key);
