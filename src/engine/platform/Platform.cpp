@@ -118,7 +118,10 @@ bool Platform::step() {
     }
     FrameClock& clock = fixed_clock_ ? *fixed_clock_ : backend_->clock();
     engine_->tick(clock.begin_frame());
-    clock.end_frame(fixed_clock_ ? 0 : engine_->time().target_frame_rate());
+    // The clock holds the frame rate: vertical sync may not (software drawing under a virtual
+    // display has none), and a scene that set no target (the privacy policy's, before the game
+    // manager sets one) gets the platform's.
+    clock.end_frame(fixed_clock_ ? 0 : engine_->time().paced_frame_rate());
     ++frame_;
     return true;
 }

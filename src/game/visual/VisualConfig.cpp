@@ -315,4 +315,19 @@ void RegisterSceneries(engine::Addressables& assets, const SceneryFile& scenerie
     }
 }
 
+engine::render::Environment EnvironmentOf(const VisualInformationData& data, engine::render::Environment base) {
+    base.fog.enabled = true;
+    base.fog.color = glm::vec3(data.FogColor());
+    base.fog.start = data.fogStart;
+    base.fog.end = data.fogEnd;
+    base.light = data.light;
+    base.ambient = data.ambient;
+    base.ground_ambient = data.groundAmbient;
+    if (data.SkyboxObjectMaterial()) {
+        base.sky = *data.SkyboxObjectMaterial();
+        base.sky.enabled = true;
+    }
+    return base;
+}
+
 } // namespace Common::BaseLogic::Game::VisualSystem

@@ -49,6 +49,7 @@ void main() {
 }
 )";
 
+// The lighting here is mirrored on the CPU by render::lit_color (Lighting.h): change both together.
 const char* kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
@@ -63,6 +64,7 @@ uniform sampler2D u_dirt_mask;
 uniform sampler2D u_grime;
 uniform vec4 u_grime_color;
 uniform float u_grime_scale;
+uniform vec3 u_dirt_glow;
 #endif
 uniform vec4 u_tint;
 uniform vec3 u_emission;
@@ -102,6 +104,9 @@ void main() {
     color += (u_light_color * spec + u_ambient_sky * fresnel * 0.6) * u_gloss * clean;
 #endif
     color = color * u_tint.rgb + u_emission;
+#ifdef DIRT
+    color += u_dirt_glow * (1.0 - clean);
+#endif
     float fog = u_fog.z * clamp((length(v_world - u_camera_pos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     color = mix(color, u_fog_color, fog);
     o_color = vec4(color, albedo.a * u_tint.a);
@@ -251,7 +256,7 @@ GLuint link_program(const char* vs, const char* fs, const std::string& defines, 
 struct MeshProgram {
     GLuint id = 0;
     GLint model, view_proj, normal_matrix, base_color, texture, uv_transform, dirt_mask, grime, grime_color,
-        grime_scale, tint, emission, gloss, shininess, light_dir, light_color, ambient_sky, ambient_ground,
+        grime_scale, dirt_glow, tint, emission, gloss, shininess, light_dir, light_color, ambient_sky, ambient_ground,
         camera_pos, fog, fog_color;
 
     bool build(const std::string& defines) {
@@ -268,6 +273,7 @@ struct MeshProgram {
         grime = u("u_grime");
         grime_color = u("u_grime_color");
         grime_scale = u("u_grime_scale");
+        dirt_glow = u("u_dirt_glow");
         tint = u("u_tint");
         emission = u("u_emission");
         gloss = u("u_gloss");
@@ -802,6 +808,7 @@ void GlesRenderer::draw_scene(const Camera& camera, const DrawList& list, const 
                 glBindTexture(GL_TEXTURE_2D, m.grime_texture ? d.texture(*m.grime_texture) : d.texture(d.grime));
                 glUniform4fv(p.grime_color, 1, glm::value_ptr(m.grime_color));
                 glUniform1f(p.grime_scale, m.grime_uv_scale);
+                glUniform3fv(p.dirt_glow, 1, glm::value_ptr(m.dirt_glow));
                 glActiveTexture(GL_TEXTURE0);
             }
             glBindVertexArray(gm->vao);
