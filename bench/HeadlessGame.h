@@ -1,7 +1,9 @@
 #pragma once
 // The whole game in process for the benchmarks, headless: an engine in a fresh data folder of its
 // own, the UI at 540 x 960 and the null renderer drawing every frame as the game's own headless
-// runner does. Logging is off while it lives; the data folder goes with it.
+// runner does. Logging is off while it lives; the data folder goes with it. With `visuals` the
+// meshes, sceneries and portraits are built for drawing as in a window, and the null renderer
+// takes them.
 
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
@@ -18,8 +20,8 @@ namespace bench_support {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::string& name)
-        : data_(prepare(std::filesystem::temp_directory_path() / name)), ui(eng, {.assets_dir = engine::Paths::assets_dir()}) {
+    explicit HeadlessGame(const std::string& name, bool visuals = false)
+        : data_(prepare(std::filesystem::temp_directory_path() / name, visuals)), ui(eng, {.assets_dir = engine::Paths::assets_dir()}) {
         ui.set_screen_size({540, 960});
         eng.add_hook(engine::FramePhase::Render, [this] {
             renderer.begin_frame(540, 960);
@@ -46,9 +48,9 @@ public:
     }
 
 private:
-    static std::filesystem::path prepare(const std::filesystem::path& data) {
-        // As `carwash --headless` runs: no meshes, sceneries or portraits are built for drawing.
-        engine::Application::set_headless(true);
+    static std::filesystem::path prepare(const std::filesystem::path& data, bool visuals) {
+        // Without visuals as `carwash --headless` runs: no meshes, sceneries or portraits.
+        engine::Application::set_headless(!visuals);
         std::filesystem::remove_all(data);
         engine::Paths::set_data_dir(data);
         engine::Log::set_enabled(false);

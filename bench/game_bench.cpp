@@ -3,6 +3,8 @@
 // step, the win, the next scene's loading), against the simulated time it took. The counter
 // sim_per_wall is simulated seconds per wall second: how many times faster than real time a
 // level plays without drawing. The boot (policy, loading, the first scene) is not counted.
+// visuals:1 builds every mesh, scenery and portrait as a window run does (the null renderer
+// takes the drawing); visuals:0 leaves them out.
 
 #include "HeadlessGame.h"
 #include "scenes/MainGame.h"
@@ -19,7 +21,7 @@ namespace {
 using namespace Common::BaseLogic;
 
 void SimulatedLevel(benchmark::State& state) {
-    bench_support::HeadlessGame game("carwash-level-bench");
+    bench_support::HeadlessGame game("carwash-level-bench", state.range(0) != 0);
     Tools::AutoPlay::Options options;
     options.levels = 0;
     options.seed = 11;
@@ -53,6 +55,6 @@ void SimulatedLevel(benchmark::State& state) {
     state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(SimulatedLevel)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SimulatedLevel)->Arg(0)->Arg(1)->ArgName("visuals")->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
