@@ -20,6 +20,7 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+    Aabb world_bounds; // the mesh's bounds placed by `model`, worked out once for every camera
 };
 
 class DrawList {

@@ -201,7 +201,7 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
         nodes_.push_back({Ref<GameObject>(&go), t.version(), go.active_in_hierarchy(), go.destroy_requested()});
         return;
     }
-    auto* rt = dynamic_cast<RectTransform*>(&t);
+    RectTransform* rt = rect_of(t);
     Rect rect;
     Affine2 placement;
     Affine2 drawn;
@@ -244,9 +244,9 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
     const std::size_t first_graphic = scratch_.size();
     for (const auto& c : go.components()) {
-        if (c->destroy_requested()) continue;
-        auto* ub = dynamic_cast<UiBehaviour*>(c.get());
-        if (!ub || !ub->is_active_and_enabled()) continue;
+        if (c->destroy_requested() || c->family() != Component::Family::Ui) continue;
+        auto* ub = static_cast<UiBehaviour*>(c.get());
+        if (!ub->is_active_and_enabled()) continue;
         watch_.push_back({Ref<UiBehaviour>(ub), ub->revision()});
         switch (ub->kind()) {
         case UiBehaviour::Kind::Group: {

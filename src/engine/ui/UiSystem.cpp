@@ -103,10 +103,11 @@ void UiSystem::update() {
 void UiSystem::layout() {
     stats_ = {};
     order_.clear();
-    // A copy: a canvas's layout may enable or disable canvases.
-    const std::vector<Canvas*> list = Canvas::all();
-    std::vector<Canvas*> roots;
-    for (Canvas* c : list) {
+    // Taken first: a canvas's layout may enable or disable canvases. The buffer is kept from
+    // frame to frame.
+    std::vector<Canvas*>& roots = layout_roots_;
+    roots.clear();
+    for (Canvas* c : Canvas::all()) {
         if (c->is_active_and_enabled() && c->is_root()) roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -120,6 +121,7 @@ void UiSystem::layout() {
         stats_.draw_commands += c->batch().commands().size();
         order_.emplace_back(c);
     }
+    roots.clear();
 }
 
 void UiSystem::render(render::Renderer& renderer) const {

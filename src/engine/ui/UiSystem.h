@@ -136,6 +136,7 @@ private:
     std::map<int, PointerState> pointers_;
     Ref<GameObject> mouse_hover_;
     std::vector<Ref<Canvas>> order_;
+    std::vector<Canvas*> layout_roots_; // the layout pass's buffer
     FrameStats stats_;
     int hook_ = 0;
     UiSystem* previous_ = nullptr;

@@ -15,9 +15,34 @@ glm::vec4 lerp_colors(const QuadColors& c, float s, float t) {
     return glm::mix(glm::mix(c.tl, c.tr, s), glm::mix(c.bl, c.br, s), t);
 }
 
+std::uint64_t next_batch_id() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 } // namespace
 
+QuadBatch::QuadBatch() : id_(next_batch_id()) {}
+
+QuadBatch::QuadBatch(const QuadBatch& other)
+    : id_(next_batch_id()), canvas_size_(other.canvas_size_), vertices_(other.vertices_), commands_(other.commands_),
+      clips_(other.clips_), white_texture_(other.white_texture_), white_uv_(other.white_uv_) {}
+
+QuadBatch& QuadBatch::operator=(const QuadBatch& other) {
+    if (this != &other) {
+        canvas_size_ = other.canvas_size_;
+        vertices_ = other.vertices_;
+        commands_ = other.commands_;
+        clips_ = other.clips_;
+        white_texture_ = other.white_texture_;
+        white_uv_ = other.white_uv_;
+        ++revision_;
+    }
+    return *this;
+}
+
 void QuadBatch::begin(const glm::vec2& canvas_size) {
+    ++revision_;
     canvas_size_ = canvas_size;
     vertices_.clear();
     commands_.clear();
@@ -59,6 +84,7 @@ void QuadBatch::emit(const glm::vec2 corners[4], const glm::vec2 uvs[4], const g
     if (glyph_page) cmd.glyph_page = glyph_page;
     ++cmd.quad_count;
     const float glyph = glyph_page ? 1.0f : 0.0f;
+    ++revision_;
     // Written in place, field by field: building each vertex on the stack first and copying it
     // in stalled on store forwarding and cost a third of the batch's time.
     const std::size_t base = vertices_.size();

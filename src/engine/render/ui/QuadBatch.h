@@ -8,7 +8,9 @@
 //
 // Use: begin(canvas size) each frame, add quads in back-to-front order, hand the batch to
 // Renderer::draw_ui, which stretches the canvas over the whole drawable. The textures pointed to
-// must stay alive until that call returns.
+// must stay alive until that call returns. A batch that is kept from frame to frame (a canvas
+// that did not change) is drawn again as it is: its id and revision tell the renderer that the
+// vertices it holds for the batch are still good, so they are not sent again.
 
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBase.h"
@@ -55,6 +57,16 @@ struct QuadColors {
 
 class QuadBatch {
 public:
+    QuadBatch();
+    // A copy is another batch: it gets an id of its own.
+    QuadBatch(const QuadBatch& other);
+    QuadBatch& operator=(const QuadBatch& other);
+
+    // Which batch this is (unique in the process) and how often its vertices changed; together
+    // they name what a renderer has uploaded.
+    [[nodiscard]] std::uint64_t id() const { return id_; }
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
     // Starts a new frame's batch for a canvas of the given size in pixels.
     void begin(const glm::vec2& canvas_size);
     [[nodiscard]] glm::vec2 canvas_size() const { return canvas_size_; }
@@ -95,6 +107,8 @@ private:
     void add_axis_aligned(UiRect rect, glm::vec4 uv, const QuadColors& colors, TextureBase* texture,
                           Texture* glyph_page);
 
+    std::uint64_t id_;
+    std::uint64_t revision_ = 0;
     glm::vec2 canvas_size_{0.0f};
     std::vector<UiVertex> vertices_;
     std::vector<UiDrawCommand> commands_;
