@@ -223,7 +223,8 @@ int run_headless(const Options& o) {
     auto ads = make_ads(o, engine);
     load_sounds(engine);
     engine::render::NullRenderer renderer;
-    engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
+    engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir(),
+                                     .sprite_cache_dir = engine::Paths::data_dir() / "cache"});
     ui.set_screen_size(glm::vec2(o.width, o.height));
     Script script(o, engine, o.height);
     engine.add_hook(engine::FramePhase::Render, [&] {
@@ -276,7 +277,8 @@ int run_desktop(const Options& o) {
             engine.set_browser(std::make_unique<engine::DesktopBrowser>());
             auto ads = make_ads(o, engine);
             load_sounds(engine);
-            engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
+            engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir(),
+                                             .sprite_cache_dir = engine::Paths::data_dir() / "cache"});
             ui.set_screen_size(glm::vec2(window->size()));
             Script script(o, engine, window->size().y);
             auto autoplay = make_autoplay(o, engine, ads.get(), window->size());

@@ -68,7 +68,9 @@ UiSystem::UiSystem(Engine& engine, Options options)
                          "/fonts'; texts will not show. Build the project so the fonts are copied there.");
         }
     }
-    if (options.build_sprites && !UiSpriteLibrary::build(*atlas_)) {
+    sprite_cache_dir_ = options.sprite_cache_dir;
+    if (options.build_sprites &&
+        !atlas_->add_painted(sprite_cache_dir_, "ui_sprites", UiSpriteLibrary::kPaintKey, &UiSpriteLibrary::build)) {
         Log::error("UiSystem: the sprite atlas is too small for the stock sprites; raise Options::atlas_size");
     }
     current_system = this;
