@@ -2,6 +2,7 @@
 
 #include "engine/render/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -47,6 +48,31 @@ void QuadBatch::begin(const glm::vec2& canvas_size) {
     vertices_.clear();
     commands_.clear();
     clips_.clear();
+}
+
+bool QuadBatch::replace(std::uint32_t first_quad, std::uint32_t quad_count, const QuadBatch& with) {
+    if (with.quad_count() != quad_count || static_cast<std::size_t>(first_quad) + quad_count > this->quad_count()) {
+        return false;
+    }
+    // Walk the commands of both side by side over the replaced range.
+    std::size_t mine = 0;
+    for (const UiDrawCommand& run : with.commands_) {
+        const std::uint32_t begin = first_quad + run.first_quad, end = begin + run.quad_count;
+        for (std::uint32_t q = begin; q < end;) {
+            while (mine < commands_.size() && commands_[mine].first_quad + commands_[mine].quad_count <= q) ++mine;
+            if (mine == commands_.size()) return false;
+            const UiDrawCommand& cmd = commands_[mine];
+            if (cmd.first_quad > q) return false;
+            if ((run.texture && run.texture != cmd.texture) || (run.glyph_page && run.glyph_page != cmd.glyph_page) ||
+                run.scissor != cmd.scissor) {
+                return false;
+            }
+            q = std::min(end, cmd.first_quad + cmd.quad_count);
+        }
+    }
+    std::copy(with.vertices_.begin(), with.vertices_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_quad) * 4);
+    ++revision_;
+    return true;
 }
 
 void QuadBatch::set_white(TextureBase* texture, const glm::vec2& uv) {

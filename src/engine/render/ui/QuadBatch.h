@@ -96,6 +96,12 @@ public:
     // A glyph-page quad (used by add_text; public for tools that draw coverage directly).
     void add_glyph_quad(const UiRect& rect, Texture* page, const glm::vec4& uv, const glm::u8vec4& color);
 
+    // Writes the quads of `with` over quads [first_quad, first_quad + quad_count) of this batch,
+    // when they fit there: as many quads, each drawable by the command that holds its place (the
+    // same textures where it uses any, the same scissor). False, and this batch unchanged, when
+    // they do not; the caller then builds the batch anew.
+    bool replace(std::uint32_t first_quad, std::uint32_t quad_count, const QuadBatch& with);
+
     [[nodiscard]] const std::vector<UiVertex>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<UiDrawCommand>& commands() const { return commands_; }
     [[nodiscard]] std::size_t quad_count() const { return vertices_.size() / 4; }
