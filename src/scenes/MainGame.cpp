@@ -77,7 +77,7 @@ std::shared_ptr<const Game::Content::VehicleCatalogue> SharedCatalogue() {
     static std::shared_ptr<const Game::Content::VehicleCatalogue> catalogue = [] {
         Game::Content::ContentIssues issues;
         auto loaded = Game::Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
-        if (!loaded) engine::Log::error("The vehicle catalogue could not be read: " + issues.Text());
+        if (!loaded) engine::Log::error("The vehicle catalogue could not be read: " + issues.text());
         return loaded ? std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*loaded))
                       : std::shared_ptr<const Game::Content::VehicleCatalogue>();
     }();
@@ -622,7 +622,7 @@ void BuildMainScene() {
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
     main->_objectsLevelConfig = SharedCatalogue();
-    main->_metaGameConfig = Meta::MetaGameConfig::Load();
+    main->_metaGameConfig = Meta::MetaGameConfig::LoadDefault();
     main->_effectsConfig = effects;
     if (!engine::Application::is_headless()) {
         namespace Visual = Game::VisualSystem;

@@ -43,8 +43,8 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
     VehicleBuildOptions options;
     options.drawing = false;
     const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
     EXPECT_EQ(v->Type, type);
 
@@ -103,7 +103,7 @@ TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
     options.drawing = false;
     options.maskSide = 128;
     const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
     for (int s = 0; s < static_cast<int>(v->Steps.size()); ++s) {
         const SweepStepResult r = WashSweep::Run(*v, s);
         ASSERT_FALSE(r.surfaces.empty());
@@ -131,7 +131,7 @@ TEST(ShippedLevelList, RampsFromOneStepToSeveral) {
         options.drawing = false;
         options.maskSide = 128;
         const auto v = Catalogue().LoadVehicle(level.TypeLevelObject(), options, issues);
-        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.Text();
+        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.text();
         steps.push_back(v->Steps.size());
     }
     EXPECT_EQ(steps.front(), 1u);
