@@ -26,6 +26,8 @@ struct DrawItem {
 class DrawList {
 public:
     void add(const Mesh& mesh, const Material& material, const glm::mat4& model);
+    // The same with the placed bounds known already (MeshRenderer::world_bounds()).
+    void add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Aabb& world_bounds);
     void add(const ParticleSystem& particles);
     void clear();
 

@@ -28,6 +28,20 @@ FrameScratch& scratch() {
 }
 } // namespace
 
+const Aabb& MeshRenderer::world_bounds() const {
+    const Mesh* m = mesh.get();
+    const Transform& t = transform();
+    if (m != bounds_mesh_ || !m || m->revision() != bounds_mesh_revision_ || t.version() != bounds_transform_version_) {
+        // Reading the matrix settles the transform: any later move raises its version again.
+        const glm::mat4& model = t.local_to_world();
+        world_bounds_ = m ? m->bounds().transformed(model) : Aabb{};
+        bounds_mesh_ = m;
+        bounds_mesh_revision_ = m ? m->revision() : 0;
+        bounds_transform_version_ = t.version();
+    }
+    return world_bounds_;
+}
+
 void ParticleRenderer::late_update() {
     auto& time = Engine::current().time();
     system.position = transform().position();
@@ -80,7 +94,7 @@ void SceneDrawing::draw(Renderer& renderer, int width, int height) {
     list.clear();
     world.for_each_of_type<MeshRenderer>([&](MeshRenderer& m) {
         if (m.visible && m.enabled() && m.mesh) {
-            list.add(*m.mesh, m.material, m.transform().local_to_world());
+            list.add(*m.mesh, m.material, m.transform().local_to_world(), m.world_bounds());
         }
     });
     world.for_each_of_type<ParticleRenderer>([&](ParticleRenderer& p) {
