@@ -3,7 +3,8 @@
 // own, the UI at 540 x 960 and the null renderer drawing every frame as the game's own headless
 // runner does. Logging is off while it lives; the data folder goes with it. With `visuals` the
 // meshes, sceneries and portraits are built for drawing as in a window, and the null renderer
-// takes them.
+// takes them. With `sprite_cache` the sprites painted from code are kept in that folder (outside
+// the data folder, so that it outlives the game), as the game keeps them in its data folder.
 
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
@@ -20,8 +21,9 @@ namespace bench_support {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::string& name, bool visuals = false)
-        : data_(prepare(std::filesystem::temp_directory_path() / name, visuals)), ui(eng, {.assets_dir = engine::Paths::assets_dir()}) {
+    explicit HeadlessGame(const std::string& name, bool visuals = false, const std::filesystem::path& sprite_cache = {})
+        : data_(prepare(std::filesystem::temp_directory_path() / name, visuals)),
+          ui(eng, {.assets_dir = engine::Paths::assets_dir(), .sprite_cache_dir = sprite_cache}) {
         ui.set_screen_size({540, 960});
         eng.add_hook(engine::FramePhase::Render, [this] {
             renderer.begin_frame(540, 960);
