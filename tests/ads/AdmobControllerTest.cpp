@@ -385,6 +385,11 @@ TEST(AdsConfig, TheShippedConfigurationHasEveryUnitAndTwelveTestDevices) {
     EXPECT_NE(errors[2].find("cfg.json: min_dp: must be a number"), std::string::npos) << errors[2];
     EXPECT_EQ(broken.testDevices, std::vector<std::string>{"a"});
     EXPECT_FLOAT_EQ(broken.minDp, 50.0f);
+
+    // The game loads it without a list of its own: the problems still reach the log.
+    engine::LogCapture log;
+    (void)Ads::AdsConfig::Parse(R"({"min_dp": -3})", "cfg.json");
+    EXPECT_TRUE(log.contains("cfg.json: min_dp: -3 is out of range; give a number 0 or more")) << log.lines().size();
 }
 
 } // namespace
