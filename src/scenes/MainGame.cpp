@@ -93,9 +93,9 @@ const LoadedCatalogue& SharedCatalogue() {
         if (read) {
             out.catalogue = std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*read));
         } else {
-            out.problem = issues.Errors().empty()
+            out.problem = issues.errors().empty()
                               ? (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() + ": cannot be used"
-                              : issues.Errors().back();
+                              : issues.errors().back();
         }
         return out;
     }();
@@ -739,7 +739,7 @@ void BuildMainScene() {
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
     main->_objectsLevelConfig = SharedCatalogue().catalogue;
-    main->_metaGameConfig = Meta::MetaGameConfig::Load();
+    main->_metaGameConfig = Meta::MetaGameConfig::LoadDefault();
     main->_effectsConfig = effects;
     namespace Visual = Game::VisualSystem;
     auto sceneries = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");

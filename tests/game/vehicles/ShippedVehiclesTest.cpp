@@ -41,7 +41,7 @@ std::unique_ptr<VehicleModel> LoadForChecks(TypeLevelObjectEnum type, int maskSi
     options.drawing = false;
     options.maskSide = maskSide;
     auto v = Catalogue().LoadVehicle(type, options, issues);
-    EXPECT_TRUE(v) << NameOf(type) << ": " << issues.Text();
+    EXPECT_TRUE(v) << NameOf(type) << ": " << issues.text();
     return v;
 }
 
@@ -57,8 +57,8 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
     VehicleBuildOptions options;
     options.drawing = false;
     const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
     EXPECT_EQ(v->Type, type);
 
@@ -186,7 +186,7 @@ TEST(ShippedLevelList, RampsFromOneStepToSeveral) {
         options.drawing = false;
         options.maskSide = 128;
         const auto v = Catalogue().LoadVehicle(level.TypeLevelObject(), options, issues);
-        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.Text();
+        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.text();
         steps.push_back(v->Steps.size());
     }
     EXPECT_EQ(steps.front(), 1u);

@@ -92,13 +92,13 @@ TEST(LitContrast, ACleanSurfaceStandsOutFromGrimeInEverySceneryLight) {
     ASSERT_EQ(sceneries.informations.size(), 4u);
     Content::ContentIssues issues;
     const auto catalogue = Content::VehicleCatalogue::Load(Assets(), issues);
-    ASSERT_TRUE(catalogue) << issues.Text();
+    ASSERT_TRUE(catalogue) << issues.text();
     for (const auto type : Content::AllVehicles()) {
         Content::VehicleBuildOptions options;
         options.maskSide = 128; // the colours ride on the meshes; coarse masks will do
         options.grimeSide = 64;
         const auto v = catalogue->LoadVehicle(type, options, issues);
-        ASSERT_TRUE(v && v->Grime) << issues.Text();
+        ASSERT_TRUE(v && v->Grime) << issues.text();
         const glm::vec4 grime = MeanGrime(*v->Grime);
         const Content::WashRig rig = Content::WashAim::RigFor(*v);
         for (const auto& [address, scenery] : sceneries.informations) {

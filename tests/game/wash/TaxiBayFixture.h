@@ -22,10 +22,10 @@ protected:
         namespace Content = Common::BaseLogic::Game::Content;
         Content::ContentIssues issues;
         auto catalogue = Content::VehicleCatalogue::Load(std::filesystem::path(CARWASH_SOURCE_DIR) / "assets", issues);
-        ASSERT_TRUE(catalogue) << issues.Text();
+        ASSERT_TRUE(catalogue) << issues.text();
         vehicle = catalogue->LoadVehicle(Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum::Taxi,
                                          {.maskSide = 64, .drawing = drawing}, issues);
-        ASSERT_TRUE(vehicle) << "the shipped Taxi does not load: " << issues.Text();
+        ASSERT_TRUE(vehicle) << "the shipped Taxi does not load: " << issues.text();
         Common::BaseLogic::Game::WashBayOptions options;
         options.drawing = drawing;
         bay = Common::BaseLogic::Game::WashBay::Build(vehicle, options);
