@@ -1,43 +1,43 @@
 #pragma once
-// The whole game in process for the benchmarks, headless: an engine in a fresh data folder of its
-// own, the UI at 540 x 960 and the null renderer drawing every frame as the game's own headless
-// runner does. Logging is off while it lives; the data folder goes with it.
+// The whole game in process for the benchmarks, on the platform runner with the headless backend,
+// as `carwash --headless` runs it: a fresh data folder of its own, the screen at 540 x 960, the
+// UI, the sound clips, and the null renderer drawing every frame (the vehicle portraits, the
+// cameras' views, the UI); every mesh, scenery and portrait is built as in a window. Logging is
+// off while it lives; the data folder goes with it. With `cache` the sound clips and the sprites
+// painted from code are kept in that folder (outside the data folder, so that it outlives the
+// game), as the game keeps them in its data folder; without, each game makes them anew.
 
-#include "engine/app/Engine.h"
-#include "engine/backend/headless/NullRenderer.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "engine/services/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
-#include "engine/ui/UiSystem.h"
+#include "game/screens/VehiclePortraits.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace bench_support {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::string& name)
-        : data_(prepare(std::filesystem::temp_directory_path() / name)), ui(eng, {.assets_dir = engine::Paths::assets_dir()}) {
-        ui.set_screen_size({540, 960});
-        eng.add_hook(engine::FramePhase::Render, [this] {
-            renderer.begin_frame(540, 960);
-            engine::render::SceneDrawing::draw(renderer, 540, 960);
-            ui.render(renderer);
-            renderer.end_frame();
-        });
+    explicit HeadlessGame(const std::string& name, const std::filesystem::path& cache = {})
+        : data_(prepare(std::filesystem::temp_directory_path() / name)),
+          platform_(engine::Platform::start(options(data_, cache))),
+          eng(platform_->engine()),
+          renderer(platform_->renderer()) {
+        platform_->before_scene(
+            [](engine::render::Renderer& r) { Common::BaseLogic::Game::VehiclePortraits::Shared().Draw(r); });
     }
     ~HeadlessGame() {
+        platform_.reset();
         engine::Log::set_enabled(true);
-        engine::Application::set_headless(false);
         std::error_code ignored;
         std::filesystem::remove_all(data_, ignored);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    void tick() { eng.tick(1.0f / 60.0f); }
+    void tick() { platform_->step(); }
     // Ticks until `done` holds, at most `frames` times; whether it holds.
     template <class F>
     bool tick_until(F&& done, int frames) {
@@ -47,20 +47,24 @@ public:
 
 private:
     static std::filesystem::path prepare(const std::filesystem::path& data) {
-        // As `carwash --headless` runs: no meshes, sceneries or portraits are built for drawing.
-        engine::Application::set_headless(true);
         std::filesystem::remove_all(data);
-        engine::Paths::set_data_dir(data);
         engine::Log::set_enabled(false);
         return data;
     }
+    static engine::PlatformOptions options(const std::filesystem::path& data, const std::filesystem::path& cache) {
+        engine::PlatformOptions o;
+        o.headless = true;
+        o.data_dir = data;
+        o.cache_dir = cache; // empty: the data folder's own
+        return o;
+    }
 
     std::filesystem::path data_;
+    std::unique_ptr<engine::Platform> platform_;
 
 public:
-    engine::Engine eng;
-    engine::render::NullRenderer renderer;
-    engine::ui::UiSystem ui;
+    engine::Engine& eng;
+    engine::render::Renderer& renderer;
 };
 
 } // namespace bench_support

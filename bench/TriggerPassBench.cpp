@@ -4,7 +4,8 @@
 // the listeners included. Arguments: colliders, moving (0/1), length of the road in metres (a
 // short road packs the colliders into many overlaps).
 
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,7 +32,7 @@ public:
 void BM_TriggerPass(benchmark::State& state) {
     engine::Log::set_console(false);
     {
-        engine::Engine eng;
+        engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
         const int count = static_cast<int>(state.range(0));
         const bool moving = state.range(1) != 0;
         const float length = static_cast<float>(state.range(2));
@@ -110,7 +111,7 @@ BENCHMARK(BM_TriggerPass)
 void BM_Raycast(benchmark::State& state) {
     engine::Log::set_console(false);
     {
-        engine::Engine eng;
+        engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> along(0.0f, 300.0f);
         std::uniform_real_distribution<float> across(-6.0f, 6.0f);

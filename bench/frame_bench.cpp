@@ -3,7 +3,8 @@
 
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 
@@ -24,7 +25,7 @@ public:
 void BM_HeadlessFrame(benchmark::State& state) {
     engine::Log::set_console(false);
     {
-        engine::Engine eng;
+        engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
         auto* game = engine::GameObject::create("Game");
         auto* dispatcher = game->add_component<UpdaterController>();
         dispatcher->Init();

@@ -6,9 +6,9 @@
 
 #include "HeadlessGame.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
-#include "tools/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "menu/PopupSetting.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <benchmark/benchmark.h>
 

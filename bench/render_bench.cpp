@@ -16,9 +16,9 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/TextLayout.h"
-#include "engine/render/ui/QuadBatch.h"
-#include "engine/render/ui/SpriteAtlas.h"
-#include "engine/render/ui/UiSprites.h"
+#include "engine/render/sprites/QuadBatch.h"
+#include "engine/render/sprites/SpriteAtlas.h"
+#include "engine/render/sprites/UiSprites.h"
 #include "engine/services/Log.h"
 
 #include <benchmark/benchmark.h>

@@ -5,11 +5,11 @@
 #include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/backend/sdl/MixerSoundService.h"
 #include "engine/services/Log.h"
+#include "engine/services/Paths.h"
 #include "engine/services/sound/SoundLibrary.h"
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,12 +22,8 @@ namespace {
 // The recipes copied next to the benchmark binary by the build.
 const std::string& recipes_text() {
     static const std::string text = [] {
-        std::filesystem::path base;
-        if (char* dir = SDL_GetBasePath()) {
-            base = dir;
-            SDL_free(dir);
-        }
-        std::ifstream in(base / "assets" / "sounds" / "recipes.json", std::ios::binary);
+        engine::Paths::set_executable(nullptr);
+        std::ifstream in(engine::Paths::assets_dir() / "sounds" / "recipes.json", std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();

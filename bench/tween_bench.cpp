@@ -2,7 +2,8 @@
 // update callback, and of transforms (position, rotation and scale of live game objects); and the
 // steady churn of short tweens made and finished every frame.
 
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/tween/TransformTweens.h"
@@ -68,7 +69,7 @@ BENCHMARK(BM_TweenColoursWithCallbacks)->Arg(10000)->Unit(benchmark::kMicrosecon
 void BM_TweenTransforms(benchmark::State& state) {
     engine::Log::set_console(false);
     {
-        engine::Engine eng;
+        engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
         TweenManager& tweens = engine::tween::tweens(eng);
         const int count = static_cast<int>(state.range(0));
         engine::GameObject* parent = nullptr;

@@ -4,7 +4,8 @@
 // frame (16.7 ms). Cases: nothing changes; the coin counter changes every frame (the top bar
 // rebuilds); every canvas rebuilds every frame (layout and batching of the whole UI).
 
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
@@ -107,7 +108,7 @@ MenuUi build_menu() {
 void run(benchmark::State& state, int mode) {
     Log::set_console(false);
     {
-        Engine eng;
+        Engine eng{std::make_unique<engine::HeadlessSoundService>()};
         UiSystem::Options options;
         options.assets_dir = "assets";
         UiSystem ui(eng, options);

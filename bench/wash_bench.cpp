@@ -17,9 +17,10 @@
 
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/wash/WashBay.h"
 
@@ -34,7 +35,7 @@ using Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum;
 namespace {
 
 struct Rig {
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
     std::shared_ptr<Content::VehicleModel> vehicle;
     Content::VehicleStepData step;
     Game::WashBay bay;
@@ -127,7 +128,7 @@ void BM_WashControllerEngineFrame(benchmark::State& state) {
     }
     auto* updater = engine::GameObject::create("Updater")->add_component<Common::BaseLogic::UpdaterController>();
     updater->Init();
-    updater->AddUpdatable(rig.bay.wash);
+    updater->AddUpdatable(rig.bay.wash.get());
     Common::BaseLogic::GameManager::Instance().SetStateGame(Common::BaseLogic::StateGameEnum::Game);
     for (auto _ : state) {
         rig.Aim();

@@ -1,7 +1,7 @@
 #include "ads/AdmobBannerBack.h"
 
 #include "ads/AdmobController.h"
-#include "ads/AdsStaticData.h"
+#include "core/types/AdsStaticData.h"
 #include "ads/BannerUnits.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"

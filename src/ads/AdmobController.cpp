@@ -2,7 +2,7 @@
 
 #include "ads/AdmobRewardedAds.h"
 #include "core/DebugLogger.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 

@@ -21,13 +21,13 @@
 
 #include "ads/AdmobIdsProperty.h"
 #include "ads/AdsConfig.h"
-#include "ads/AdsStaticData.h"
+#include "core/types/AdsStaticData.h"
 #include "ads/InterstitialType.h"
 #include "engine/async/Scheduler.h"
 #include "engine/object/Component.h"
 #include "engine/services/ads/AdsService.h"
 #include "engine/util/Event.h"
-#include "ui/loading/IStartInterstitial.h"
+#include "gui/loading/IStartInterstitial.h"
 
 #include <limits>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "core/DebugLogger.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <stdexcept>
 

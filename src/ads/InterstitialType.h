@@ -4,7 +4,7 @@
 // (Interstitial 0, InterstitialStart 1). It is the type the fake loading screen asks with, so
 // both sides speak of one type.
 
-#include "ui/loading/IStartInterstitial.h"
+#include "gui/loading/IStartInterstitial.h"
 
 namespace Ads {
 

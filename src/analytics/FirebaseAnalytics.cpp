@@ -1,7 +1,7 @@
 #include "analytics/FirebaseAnalytics.h"
 
 #include "core/DebugLogger.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace Common::BaseLogic {
 

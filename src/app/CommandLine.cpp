@@ -95,6 +95,8 @@ ParseResult parse(const std::vector<std::string>& args) {
                 r.error = "--level takes a level number from 1, not '" + *v + "'";
                 return r;
             }
+        } else if (a == "--clear-profile") {
+            o.clear_profile = true;
         } else if (a == "--exit-at-menu") {
             o.exit_at_menu = true;
         } else if (a == "--autoplay") {
@@ -187,6 +189,7 @@ std::string usage(const std::string& program) {
            "  --ads-panel         show the advertisement test panel (development builds)\n"
            "  --drag X0,Y0,X1,Y1@A-B  hold the pointer from frame A to B, moving from X0,Y0 to X1,Y1\n"
            "  --level N           start at wash level N (development builds)\n"
+           "  --clear-profile     start from the default profile, stored settings cleared (development builds)\n"
            "  --autoplay          the automatic player plays the game (with --levels N: N won levels, then quit)\n"
            "  --exit-at-menu      quit as soon as the menu takes a tap, telling how long the start took; it taps\n"
            "                      nothing itself, so a wait no --tap or --autoplay ends (a first start's privacy\n"

@@ -2,30 +2,20 @@
 // CommandLine: the game's flags. parse() never exits; it reports an error text for the caller
 // to print with usage().
 
+#include "engine/backend/headless/ScriptedInput.h"
+#include "engine/platform/Platform.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Common::BaseLogic::App {
 
-// A tap the run makes by itself: the primary pointer goes down at (x, y) window pixels from the
-// top-left corner on `frame` and up on the next one.
-struct ScriptedTap {
-    int x = 0;
-    int y = 0;
-    long long frame = 0;
-};
-// A drag the run makes by itself: the primary pointer goes down at (x0, y0) on `from`, moves in a
-// straight line to (x1, y1) by `to`, and goes up on the frame after.
-struct ScriptedDrag {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    long long from = 0, to = 0;
-};
-// A screenshot the run takes by itself after drawing `frame`.
-struct ScriptedShot {
-    std::string path;
-    long long frame = 0;
-};
+// Taps, drags and screenshots the run makes by itself (window pixels from the top-left corner,
+// frame numbers from 0): see engine/backend/headless/ScriptedInput and engine/platform/Platform.
+using ScriptedTap = engine::ScriptedTap;
+using ScriptedDrag = engine::ScriptedDrag;
+using ScriptedShot = engine::ScriptedShot;
 
 struct Options {
     bool headless = false;
@@ -48,6 +38,8 @@ struct Options {
     std::vector<ScriptedDrag> drags;
     // Development builds: play from this wash level (1 is the first); 0 keeps the save's.
     int level = 0;
+    // Development builds: start from the default profile, the stored settings cleared.
+    bool clear_profile = false;
     std::vector<ScriptedShot> shots;
     // The automatic player plays `autoplay_levels` levels (0: without end) and the run then quits.
     bool autoplay = false;

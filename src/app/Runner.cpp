@@ -1,51 +1,55 @@
 #include "app/Runner.h"
 
 #include "ads/TestAdmobController.h"
-#include "core/utilities/Random.h"
-#include "engine/app/Engine.h"
-#include "engine/backend/sdl/SdlWindow.h"
-#include "engine/services/Application.h"
-#include "engine/services/SystemLanguage.h"
-#include "engine/services/Log.h"
-#include "engine/services/Browser.h"
-#include "engine/services/DataFolder.h"
-#include "engine/services/Paths.h"
-#include "engine/services/ads/LocalAdsService.h"
-#include "engine/services/sound/SoundLibrary.h"
-#include "engine/backend/headless/NullRenderer.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/MixerSoundService.h"
-#include "engine/render/FrameCapture.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "engine/ui/UiSystem.h"
+#include "autoplay/AutoPlay.h"
 #include "core/GameManager.h"
+#include "core/types/SceneNames.h"
+#include "core/utilities/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Application.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Log.h"
+#include "engine/services/Paths.h"
+#include "engine/services/Settings.h"
+#include "engine/services/SystemLanguage.h"
+#include "engine/services/ads/LocalAdsService.h"
 #include "game/screens/VehiclePortraits.h"
 #include "localization/LocalizationSource.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
-#include "tools/AutoPlay.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <optional>
-#include <thread>
 
 namespace Common::BaseLogic::App {
 
 namespace {
 
+engine::PlatformOptions platform_options(const Options& o) {
+    engine::PlatformOptions p;
+    // The one place that knows which backend runs; everything above the platform runs the same.
+    const bool is_headless = o.headless;
+    p.headless = is_headless;
+    p.width = o.width;
+    p.height = o.height;
+    p.frame_time = o.frame_time;
+    // Scripted and automatic window runs step at the fixed frame time, so they play the same
+    // every run (and as fast as the drawing allows).
+    p.fixed_step = !o.shots.empty() || o.autoplay;
+    p.frames = o.frames;
+    p.assets_dir = o.assets_dir;
+    p.taps = o.taps;
+    p.drags = o.drags;
+    p.shots = o.shots;
+    return p;
+}
+
 void configure(const Options& o, engine::Engine& engine) {
-    if (!o.assets_dir.empty()) {
-        engine::Paths::set_assets_dir(o.assets_dir);
-    }
     // A code that names no language is refused with its own warning; a language the game has no
     // texts in is told once here (the game speaks English then, as on such a device).
     if (!o.language.empty() && engine::Application::set_system_language(o.language)) {
@@ -56,7 +60,6 @@ void configure(const Options& o, engine::Engine& engine) {
                                  std::string(engine::SystemLanguage::name(language)) + "; it speaks English");
         }
     }
-    engine::Application::set_headless(o.headless);
     if (o.seed) {
         Utilities::Random::Shared().InitState(*o.seed);
     }
@@ -67,101 +70,17 @@ void configure(const Options& o, engine::Engine& engine) {
             engine::Log::warning("--level is a development tool; this build ignores it");
         }
     }
+    if (o.clear_profile) {
+        if (engine::Application::is_development_build()) {
+            Scenes::SetClearProfile(true);
+        } else {
+            engine::Log::warning("--clear-profile is a development tool; this build ignores it");
+        }
+    }
     auto data = engine::Paths::data_dir();
     engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
     engine.set_analytics(std::make_unique<engine::LocalAnalytics>(data / "analytics_events.jsonl", o.analytics_status));
-    if (o.headless) {
-        engine.set_haptics(std::make_unique<engine::RecordingHaptics>());
-    } else {
-        engine.set_haptics(std::make_unique<engine::LogHaptics>());
-    }
     Scenes::RegisterAll(engine);
-}
-
-// The clips are made from their recipes at start-up; a missing or broken recipe file leaves the
-// game silent, never stopped.
-void load_sounds(engine::Engine& engine) {
-    auto recipes = engine::Paths::assets_dir() / "sounds" / "recipes.json";
-    int loaded = engine::SoundLibrary::load_file(recipes, engine.sound(), engine::Paths::data_dir() / "cache");
-    engine::Log::info("Sound: " + std::to_string(loaded) + " clips ready");
-}
-
-// Taps and screenshots asked for on the command line, fed in by frame number. Taps are given
-// from the window's top-left corner; the input counts from the bottom-left.
-class Script {
-public:
-    Script(const Options& o, engine::Engine& engine, int window_height) : o_(o), engine_(engine), height_(window_height) {
-        engine.add_hook(engine::FramePhase::Input, [this] { feed(); });
-    }
-    void after_draw(engine::render::Renderer& renderer) {
-        for (const auto& shot : o_.shots) {
-            if (shot.frame == frame_) {
-                engine::render::FrameCapture::request(shot.path, [](bool ok, const std::string& path) {
-                    if (ok) {
-                        engine::Log::info("Took screenshot to: " + path);
-                    } else {
-                        engine::Log::error("Screenshot failed: couldn't write " + path);
-                    }
-                });
-            }
-        }
-        engine::render::FrameCapture::serve(renderer);
-        ++frame_;
-    }
-    // Whether a tap or drag is still to be made (or being made).
-    [[nodiscard]] bool input_to_come() const {
-        for (const auto& t : o_.taps) if (t.frame + 1 >= frame_) return true;
-        for (const auto& d : o_.drags) if (d.to + 1 >= frame_) return true;
-        return false;
-    }
-    [[nodiscard]] long long last_frame_wanted() const {
-        long long last = 0;
-        for (const auto& s : o_.shots) last = std::max(last, s.frame + 1);
-        for (const auto& t : o_.taps) last = std::max(last, t.frame + 2);
-        for (const auto& d : o_.drags) last = std::max(last, d.to + 2);
-        return last;
-    }
-
-private:
-    void feed() {
-        auto& input = engine_.input();
-        for (const auto& d : o_.drags) {
-            if (frame_ < d.from || frame_ > d.to + 1) continue;
-            if (frame_ == d.to + 1) {
-                input.set_mouse_button(0, false);
-                continue;
-            }
-            float t = d.to == d.from ? 1.0f : static_cast<float>(frame_ - d.from) / static_cast<float>(d.to - d.from);
-            glm::vec2 at(static_cast<float>(d.x0) + t * static_cast<float>(d.x1 - d.x0),
-                         static_cast<float>(height_ - d.y0) - t * static_cast<float>(d.y1 - d.y0));
-            input.set_mouse_position(at);
-            input.set_mouse_button(0, true);
-        }
-        for (const auto& t : o_.taps) {
-            glm::vec2 at(static_cast<float>(t.x), static_cast<float>(height_ - t.y));
-            if (t.frame == frame_) {
-                input.set_mouse_position(at);
-                input.set_mouse_button(0, true);
-            } else if (t.frame + 1 == frame_) {
-                input.set_mouse_position(at);
-                input.set_mouse_button(0, false);
-            }
-        }
-    }
-    const Options& o_;
-    engine::Engine& engine_;
-    int height_;
-    long long frame_ = 0;
-};
-
-// The drawing of one frame: the scene's cameras, then the UI over them.
-void draw_frame(engine::render::Renderer& renderer, engine::ui::UiSystem& ui, glm::ivec2 drawable) {
-    renderer.set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
-    renderer.begin_frame(drawable.x, drawable.y);
-    Game::VehiclePortraits::Shared().Draw(renderer);
-    engine::render::SceneDrawing::draw(renderer, drawable.x, drawable.y);
-    ui.render(renderer);
-    renderer.end_frame();
 }
 
 // The desktop's stand-in for the ads network: assets/ads/local_ads.json, with --ads-fill on top.
@@ -271,126 +190,6 @@ int autoplay_exit_code(const Options& o, const Tools::AutoPlay* autoplay) {
     return o.autoplay_levels == 0 || autoplay->Done() ? 0 : 4;
 }
 
-int run_headless(const Options& o) {
-    MenuWatch menu(o);
-    engine::Engine engine;
-    configure(o, engine);
-    auto ads = make_ads(o, engine);
-    load_sounds(engine);
-    engine::render::NullRenderer renderer;
-    engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
-    ui.set_screen_size(glm::vec2(o.width, o.height));
-    Script script(o, engine, o.height);
-    engine.add_hook(engine::FramePhase::Render, [&] {
-        draw_frame(renderer, ui, {o.width, o.height});
-        script.after_draw(renderer);
-        menu.after_frame();
-    });
-    auto autoplay = make_autoplay(o, engine, ads.get(), {o.width, o.height});
-    menu.watch_waits([&script, &o] { return o.autoplay || script.input_to_come(); }, ads.get());
-    if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
-        return 1;
-    }
-    long long frames = o.frames;
-    for (long long frame = 0; (frames == 0 || frame < frames) && !engine::Application::quit_requested(); ++frame) {
-        engine.tick(o.frame_time);
-    }
-    engine.shutdown();
-    return autoplay_exit_code(o, autoplay.get());
-}
-
-int run_desktop(const Options& o) {
-    MenuWatch menu(o);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        engine::Log::error(std::string("Couldn't start SDL: ") + SDL_GetError());
-        return 1;
-    }
-    int code = 0;
-    {
-        std::unique_ptr<engine::SdlWindow> window;
-        try {
-            engine::SdlWindow::Options wo;
-            wo.width = o.width;
-            wo.height = o.height;
-            window = std::make_unique<engine::SdlWindow>(wo);
-        } catch (const std::exception& e) {
-            engine::Log::error(e.what());
-            SDL_Quit();
-            return 1;
-        }
-        engine::Log::info("Window open: " + window->gl_description());
-        auto renderer = engine::render::GlesRenderer::create();
-        if (!renderer) {
-            engine::Log::error("Couldn't start drawing with OpenGL ES 3; see the lines above");
-            SDL_Quit();
-            return 1;
-        }
-        {
-            engine::Engine engine;
-            configure(o, engine);
-            engine.set_sound(std::make_unique<engine::MixerSoundService>());
-            engine.set_browser(std::make_unique<engine::DesktopBrowser>());
-            auto ads = make_ads(o, engine);
-            load_sounds(engine);
-            engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
-            ui.set_screen_size(glm::vec2(window->size()));
-            Script script(o, engine, window->size().y);
-            auto autoplay = make_autoplay(o, engine, ads.get(), window->size());
-            menu.watch_waits([&script, &o] { return o.autoplay || script.input_to_come(); }, ads.get());
-            bool open = true;
-            engine.add_hook(engine::FramePhase::Input, [&] {
-                open = window->poll(engine.input()) && open;
-                ui.set_screen_size(glm::vec2(window->size()));
-            });
-            engine.add_hook(engine::FramePhase::Render, [&] {
-                draw_frame(*renderer, ui, window->drawable_size());
-                script.after_draw(*renderer);
-                window->swap();
-                menu.after_frame();
-            });
-            if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
-                code = 1;
-            }
-            if (o.ads_panel) {
-                Ads::TestAdmobController::BuildPanel();
-            }
-            long long frames = o.frames;
-            if (frames == 0 && !o.shots.empty()) {
-                frames = script.last_frame_wanted(); // a scripted run ends after its last shot
-            }
-            using clock = std::chrono::steady_clock;
-            auto last = clock::now();
-            for (long long frame = 0; code == 0 && open && !engine::Application::quit_requested() &&
-                                      (frames == 0 || frame < frames);
-                 ++frame) {
-                auto now = clock::now();
-                float dt = std::chrono::duration<float>(now - last).count();
-                last = now;
-                // Scripted and automatic runs step at the fixed frame time, so they play the same
-                // every run (and as fast as the drawing allows).
-                const bool fixed = !o.shots.empty() || o.autoplay;
-                engine.tick(frame == 0 || fixed ? o.frame_time : dt);
-                // Hold the target frame rate ourselves: vertical sync may not hold it (software
-                // drawing under a virtual display has none), and a scene that set no target (the
-                // privacy policy's, before the game manager sets one) gets the platform's.
-                const int fps = engine.time().paced_frame_rate();
-                if (!fixed) {
-                    auto budget = std::chrono::duration<double>(1.0 / fps);
-                    auto spent = clock::now() - now;
-                    if (spent < budget) {
-                        std::this_thread::sleep_for(budget - spent);
-                    }
-                }
-            }
-            engine.shutdown();
-            if (code == 0) code = autoplay_exit_code(o, autoplay.get());
-        }
-        renderer.reset();
-    }
-    SDL_Quit();
-    return code;
-}
-
 // The data folder must be the player's own and free before anything is kept in it; the lock
 // is held until the run ends. Returns the lock, or nothing after saying why.
 std::optional<engine::DataFolderLock> take_data_folder(const Options& o) {
@@ -412,6 +211,31 @@ std::optional<engine::DataFolderLock> take_data_folder(const Options& o) {
     return lock;
 }
 
+int run_game(const Options& o) {
+    MenuWatch menu(o);
+    auto platform = engine::Platform::start(platform_options(o));
+    if (!platform) {
+        return 1; // logged: no window or no GL ES
+    }
+    auto& engine = platform->engine();
+    configure(o, engine);
+    auto ads = make_ads(o, engine);
+    // The vehicle portraits are drawn into their render textures before the cameras' views.
+    platform->before_scene([](engine::render::Renderer& renderer) { Game::VehiclePortraits::Shared().Draw(renderer); });
+    platform->after_draw([&menu](engine::render::Renderer&) { menu.after_frame(); });
+    auto autoplay = make_autoplay(o, engine, ads.get(), platform->backend().window_size());
+    engine::Platform* running = platform.get();
+    menu.watch_waits([running, &o] { return o.autoplay || running->script_pending(); }, ads.get());
+    if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
+        return 1;
+    }
+    if (o.ads_panel) {
+        Ads::TestAdmobController::BuildPanel();
+    }
+    platform->run();
+    return autoplay_exit_code(o, autoplay.get());
+}
+
 } // namespace
 
 int run(const Options& options) {
@@ -420,7 +244,7 @@ int run(const Options& options) {
     if (!lock) {
         return 1;
     }
-    int code = options.headless ? run_headless(options) : run_desktop(options);
+    int code = run_game(options);
     if (engine::Application::failed()) {
         // Said in the log already, unless the run switched the log off.
         if (!engine::Log::enabled()) {

@@ -1,6 +1,7 @@
 #pragma once
-// Runner: boots the game with the chosen options and runs its frame loop, headless (fixed frame
-// time, as fast as the CPU allows) or in a desktop window. Returns the process exit code.
+// Runner: starts the platform on the backend the options choose (headless: a fixed frame time,
+// as fast as the CPU allows; else a desktop window), boots the game's scenes on it and runs it
+// to its end. Returns the process exit code.
 
 #include "app/CommandLine.h"
 

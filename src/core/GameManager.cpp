@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/services/Application.h"
 

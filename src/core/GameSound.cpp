@@ -1,6 +1,6 @@
 #include "core/GameSound.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace Common::BaseLogic {
 

@@ -1,7 +1,7 @@
 #include "core/UpdaterController.h"
 
 #include "core/GameManager.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "core/VibrationManager.h"
 
-#include "engine/app/Engine.h"
-#include "persistence/DataManager.h"
+#include "engine/runtime/Engine.h"
 
 namespace Common::BaseLogic {
 
@@ -14,7 +13,7 @@ void VibrationManager::on_disable() {
 
 bool VibrationManager::_vibrationDisabled() const {
     // Without a data manager the setting has its new-player value: vibration on.
-    return Data::DataManager::IsAwake() && !Data::DataManager::Instance().Vibration();
+    return _settingOwner.valid() && _readSetting && !_readSetting();
 }
 
 void VibrationManager::Pattern(int pattern) {

@@ -2,8 +2,15 @@
 // VibrationManager: the one gateway from the games to the device's haptics. Every call first
 // reads the player's vibration setting (at every call, so a change takes effect at once) and
 // does nothing while vibration is off.
+//
+// The setting is kept by the data manager, a layer above this one: it hands its reader in with
+// SetSettingSource() when it wakes. The reader counts only while its owner lives; without one
+// vibration is on, a new player's value.
 
 #include "core/Singleton.h"
+#include "engine/object/Ref.h"
+
+#include <functional>
 
 namespace Common::BaseLogic {
 
@@ -21,6 +28,13 @@ public:
     void TriggerMediumImpact();
     void TriggerHeavyImpact();
 
+    // Where the player's setting is read from: `read` answers whether vibration is on, for as long
+    // as `owner` lives. A later call replaces an earlier one.
+    static void SetSettingSource(engine::Component* owner, std::function<bool()> read) {
+        _settingOwner = engine::Ref<engine::Component>(owner);
+        _readSetting = std::move(read);
+    }
+
 protected:
     void awake() override;
     void on_disable() override;
@@ -28,6 +42,9 @@ protected:
 private:
     [[nodiscard]] bool _vibrationDisabled() const;
     void Pattern(int pattern);
+
+    static inline engine::Ref<engine::Component> _settingOwner;
+    static inline std::function<bool()> _readSetting;
 };
 
 } // namespace Common::BaseLogic

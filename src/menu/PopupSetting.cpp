@@ -2,10 +2,10 @@
 
 #include "core/GameManager.h"
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/OpenPage.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 namespace Common::BaseLogic::UI {
 

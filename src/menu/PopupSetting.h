@@ -15,7 +15,7 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <string>
 

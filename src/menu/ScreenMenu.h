@@ -9,7 +9,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <functional>
 #include <string>

@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "ui/widgets/MoneyViewer.h"
-#include "ui/GUIScreen.h"
+#include "gui/widgets/MoneyViewer.h"
+#include "gui/GUIScreen.h"
 
 #include <functional>
 #include <string>

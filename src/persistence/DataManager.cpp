@@ -1,8 +1,9 @@
 #include "persistence/DataManager.h"
 
-#include "ads/AdsStaticData.h"
+#include "core/types/AdsStaticData.h"
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "core/VibrationManager.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"
@@ -40,15 +41,12 @@ int Counted(int value) { return std::clamp(value, 0, SaveReader::MaxCounter); }
 
 // [SECTION] set-up and file
 
-void DataManager::awake() { engine::dont_destroy_on_load(&game_object()); }
-
-void DataManager::start() {
-    if (_clearProfileOnStart) {
-        Clear();
-    } else {
-        Load();
-    }
+void DataManager::awake() {
+    engine::dont_destroy_on_load(&game_object());
+    VibrationManager::SetSettingSource(this, [this] { return Vibration(); });
 }
+
+void DataManager::start() { Load(); }
 
 void DataManager::on_application_quit() {
     // A change still waiting for its deferred write is written now, so quitting loses nothing.
@@ -86,7 +84,11 @@ std::filesystem::path DataManager::SavePath() const { return engine::Paths::data
 
 void DataManager::Load() {
     GameData read;
-    if (ReadSave(read) == SaveRead::Read) {
+    if (_clearProfileOnStart && !_loaded) {
+        // Asked to start from the default profile: reset, then on through the rest of the load,
+        // whose first-session check clears the stored settings as well.
+        Clear();
+    } else if (ReadSave(read) == SaveRead::Read) {
         _data = std::move(read);
         SetSoundValue(_data.SoundValue, false);
         SetMusicValue(_data.MusicValue, false);

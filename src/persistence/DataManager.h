@@ -26,12 +26,12 @@
 // A persistent singleton made and initialised by the boot component.
 
 #include "core/Singleton.h"
-#include "game/LevelData.h"
-#include "game/LevelTypes.h"
-#include "meta/car/CarTypes.h"
+#include "core/types/LevelData.h"
+#include "core/types/LevelTypes.h"
+#include "core/types/CarTypes.h"
 #include "persistence/DefaultProfile.h"
 #include "persistence/GameData.h"
-#include "skins/SkinTypes.h"
+#include "core/types/SkinTypes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -72,7 +72,9 @@ public:
     // [SECTION] set-up and file
     void Init(const std::string& profileName, bool clearProfileOnStart, std::optional<DefaultProfile> defaultProfile,
               const std::string& instanceLanguage);
-    // Reads the save (or resets it); normally run just before the first frame.
+    // Reads the save (or resets it), then runs the first-session check; run just before the
+    // first frame. At that first load a development build asked to clear the profile resets it
+    // to the default profile instead of reading it.
     void Load();
     // Writes the whole record tree now; false (logged) when the write failed or saving is blocked.
     bool Save();

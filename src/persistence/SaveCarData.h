@@ -2,7 +2,7 @@
 // SaveCarData: one car the player has had and its parts. A new entry for a car type carries a
 // new SaveUpgradeCarData (the base parts).
 
-#include "meta/car/CarTypes.h"
+#include "core/types/CarTypes.h"
 #include "persistence/SaveUpgradeCarData.h"
 
 namespace Common::BaseLogic::Data {

@@ -2,7 +2,7 @@
 // SaveLevelData: the wash game's progress: configured levels completed, over levels completed
 // after the configured list ran out, and the current and next over level.
 
-#include "game/LevelData.h"
+#include "core/types/LevelData.h"
 
 namespace Common::BaseLogic::Data {
 

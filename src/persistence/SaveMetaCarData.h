@@ -3,7 +3,7 @@
 // car shown, the upgrade categories opened (each at most once; the list's length is the current
 // category), won levels counted towards the next category, and whether the car tutorial is done.
 
-#include "meta/car/CarTypes.h"
+#include "core/types/CarTypes.h"
 #include "persistence/SaveCarData.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // SaveObjectData: the vehicle types the player has met, each at most once, in meeting order.
 
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 
 #include <vector>
 

@@ -485,16 +485,4 @@ GameData SaveReader::ReadGameData(const nlohmann::json& root, const std::vector<
     return data;
 }
 
-bool SaveReader::LooksLikeGameData(const nlohmann::json& root) {
-    if (!root.is_object()) {
-        return false;
-    }
-    for (const char* key : {"Version", "SoundValue", "MusicValue", "Vibration", "PlayerData", "TypeLanguage"}) {
-        if (root.contains(key)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace Common::BaseLogic::Data

@@ -50,10 +50,6 @@ public:
     // Members of the wrong type plus values repaired.
     [[nodiscard]] int Issues() const { return _issues; }
 
-    // Whether the object carries at least one member of GameData; an object with none of them
-    // is some other document, not a save.
-    [[nodiscard]] static bool LooksLikeGameData(const nlohmann::json& root);
-
 private:
     class Impl;
 

@@ -189,7 +189,6 @@ const char* ToString(SaveDecodeError error) {
     case SaveDecodeError::NotUtf8: return "NotUtf8";
     case SaveDecodeError::NotJson: return "NotJson";
     case SaveDecodeError::NotObject: return "NotObject";
-    case SaveDecodeError::NotGameData: return "NotGameData";
     }
     return "?";
 }
@@ -263,9 +262,8 @@ SaveDecodeResult SaveSerializer::FromJson(std::string_view jsonText, std::string
             return Failure(SaveDecodeError::NotObject, source,
                            std::string("the JSON is ") + root.type_name() + ", not an object");
         }
-        if (!SaveReader::LooksLikeGameData(root)) {
-            return Failure(SaveDecodeError::NotGameData, source, "the JSON object has none of the members of a save");
-        }
+        // Members that are missing keep their new-record values, so an object with none of them
+        // is a new record, not a broken file.
         SaveReader reader(source);
         SaveDecodeResult result;
         result.data = reader.ReadGameData(root, duplicates);

@@ -42,7 +42,6 @@ enum class SaveDecodeError {
     NotUtf8,     // the bytes are not UTF-8 text
     NotJson,     // the text is not JSON (also a file cut in the middle of its JSON)
     NotObject,   // the JSON is not an object
-    NotGameData, // an object with none of the members of a save
 };
 
 [[nodiscard]] const char* ToString(SaveDecodeError error);

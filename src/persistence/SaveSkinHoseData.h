@@ -2,7 +2,7 @@
 // SaveSkinHoseData: the hose skins: the one on the hose, those unlocked (each at most once, in
 // unlock order; Skin1 from the start), and the game skin being earned with its progress.
 
-#include "skins/SkinTypes.h"
+#include "core/types/SkinTypes.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // category, fitted and owned; the owned list is in the order the game has always stored it,
 // [ColorBase, Spoiler1, Wheel1, FrontBumper1, RearBumper1], not sorted.
 
-#include "meta/car/CarTypes.h"
+#include "core/types/CarTypes.h"
 
 #include <vector>
 

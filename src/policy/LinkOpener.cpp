@@ -1,6 +1,6 @@
 #include "policy/LinkOpener.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/OpenPage.h"
 

@@ -1,6 +1,6 @@
 #include "policy/PolicyManager.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 
 namespace PolicyPopup {

@@ -8,7 +8,7 @@
 #include "core/UpdaterController.h"
 #include "core/VibrationManager.h"
 #include "core/utilities/StringParser.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderMath.h"
@@ -21,8 +21,8 @@
 #include "game/camera/CameraConstantWidth.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/MainCamera.h"
-#include "game/content/ContentIssues.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/ContentIssues.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
@@ -46,10 +46,10 @@
 #include "skins/SkinTemplates.h"
 #include "meta/MetaGameConfig.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
-#include "ui/widgets/IRewardListener.h"
-#include "ui/loading/FakeLoadingController.h"
-#include "ui/loading/ScreenFakeLoading.h"
+#include "gui/GUIController.h"
+#include "gui/loading/FakeLoadingController.h"
+#include "gui/loading/ScreenFakeLoading.h"
+#include "gui/widgets/IRewardListener.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -93,9 +93,9 @@ const LoadedCatalogue& SharedCatalogue() {
         if (read) {
             out.catalogue = std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*read));
         } else {
-            out.problem = issues.Errors().empty()
+            out.problem = issues.errors().empty()
                               ? (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() + ": cannot be used"
-                              : issues.Errors().back();
+                              : issues.errors().back();
         }
         return out;
     }();
@@ -167,10 +167,11 @@ void MainGame::StartGame() {
 
 engine::Routine MainGame::InitialControllers() {
     _isInitial = false;
+    // Everything held across a co_await is held through a Ref and checked again after it.
     engine::Ref<MainGame> self(this);
-    if (auto* fake = FakeLoadingController()) {
+    if (engine::Ref<UI::FakeLoadingController> fake = FakeLoadingController()) {
         co_await fake->Init();
-        if (!self) co_return;
+        if (!self || !fake) co_return;
         fake->InitActions();
         fake->StartMenu(_fakeTimeValue, _startSliderValue, nullptr, [self] {
             if (self && Data::DataManager::Instance().LastLevel() == 0) self->PlayGame();
@@ -195,15 +196,18 @@ engine::Routine MainGame::InitialControllers() {
     }
     const bool built = co_await BuildBay();
     if (!built || !self) co_return;
-    auto* level = LevelController();
-    auto* wash = WashController();
-    auto* input = InputController();
+    const engine::Ref<Level::LevelController> level = _levelController;
+    const engine::Ref<Game::WashController> wash = _bay.wash;
+    const engine::Ref<Game::InputController> input = _inputController;
+    if (!level || !wash || !input) co_return;
 
-    level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
-    if (auto* visual = VisualController(); visual && _visualsConfig) {
+    level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) {
+        if (wash) wash->SetStep(step, percent);
+    };
+    if (engine::Ref<Game::VisualSystem::VisualController> visual = _visualController; visual && _visualsConfig) {
         try {
             co_await visual->Init(_visualsConfig, _effectsConfig, level->CurrentLevelData().TypeVisual(), PoolController());
-            if (!self) co_return;
+            if (!self || !visual || !level || !wash || !input) co_return;
             visual->InitActions();
         } catch (const std::exception& e) {
             CannotStart(std::string("the level's scenery could not be set: ") + e.what());
@@ -211,48 +215,50 @@ engine::Routine MainGame::InitialControllers() {
         }
         HideBayGround();
     }
-    wash->InitAction([level](float p) { level->UpdateProgress(p); },
-                     [self] {
-                         if (self) self->OnStepEnd();
-                     },
-                     [input, self](bool block) {
-                         input->Blocked(block);
-                         // A block sets the input back to its base aim: so does the jet's pivot.
-                         if (block && self && self->_bay.aimPivot) {
-                             const Game::Content::AimLimits limits;
-                             self->_bay.SetAim(limits.basePitch, limits.baseYaw);
-                         }
-                     },
-                     [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
+    wash->InitAction(
+        [level](float p) {
+            if (level) level->UpdateProgress(p);
+        },
+        [self] {
+            if (self) self->OnStepEnd();
+        },
+        [input, self](bool block) {
+            if (input) input->Blocked(block);
+            // A block sets the input back to its base aim: so does the jet's pivot.
+            if (block && self && self->_bay.aimPivot) {
+                const Game::Content::AimLimits limits;
+                self->_bay.SetAim(limits.basePitch, limits.baseYaw);
+            }
+        },
+        [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
     wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
 
     engine::Ref<Camera::MainCamera> camera(MainCamera());
-    engine::Ref<Game::WashController> washRef(wash);
     // The finger aims the jet's pivot; the camera keeps the vehicle's game framing meanwhile.
-    engine::Ref<engine::GameObject> aimPivot(_bay.aimPivot);
+    engine::Ref<engine::GameObject> aimPivot = _bay.aimPivot;
     input->InitActions(
-        [washRef, camera](bool isOn) {
-            if (washRef) washRef->OnActivateWashWater(isOn);
+        [wash, camera](bool isOn) {
+            if (wash) wash->OnActivateWashWater(isOn);
             if (camera) camera->ActivateRotate(isOn);
         },
         [aimPivot](const glm::quat& rotation) {
             if (aimPivot) aimPivot->transform().set_rotation(rotation);
         },
-        [washRef] {
-            if (washRef) washRef->OnUpdateWashWater();
+        [wash] {
+            if (wash) wash->OnUpdateWashWater();
         },
-        [washRef] {
-            if (washRef) washRef->OnRotateBase();
+        [wash] {
+            if (wash) wash->OnRotateBase();
         });
 
     co_await InitialScreens();
-    if (!self) co_return;
+    if (!self || !level || !wash || !input) co_return;
 
     if (auto* updater = UpdaterController()) {
-        updater->AddUpdatable(wash);
-        updater->AddUpdatable(input);
+        updater->AddUpdatable(wash.get());
+        updater->AddUpdatable(input.get());
     }
-    level->AddProgressListener(wash);
+    level->AddProgressListener(wash.get());
     if (auto* skins = SkinHoseController()) level->AddProgressListener(skins);
     level->SetLevelStage(Level::LevelStageEnum::Preparation);
     _isEndGame = false;
@@ -275,22 +281,19 @@ engine::Task<bool> MainGame::BuildBay() {
         dm.SetIdLevel(StartLevel() - 1);
         StartLevel() = 0;
     }
-    Game::Content::VehicleBuildOptions build;
-    build.drawing = !engine::Application::is_headless();
-    Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig, build);
+    Level::LevelController::RegisterVehicleAddresses(engine::Engine::current().assets(), _objectsLevelConfig);
     engine::Ref<MainGame> self(this);
     const bool loaded = co_await level->Init(*_levelsInforationConfig, *_objectsLevelConfig, dm.LastLevel());
-    if (!self) co_return false;
+    if (!self || !LevelController()) co_return false;
+    level = LevelController();
     if (!loaded || !level->SharedVehicle() || !level->GetCurrentStep()) {
         CannotStart("not one vehicle named in " +
                     (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() +
                     " loads (the lines above tell what is wrong with each vehicle file)");
         co_return false;
     }
-    Game::WashBayOptions options;
-    options.drawing = !engine::Application::is_headless();
-    _bay = Game::WashBay::Build(level->SharedVehicle(), options);
-    if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose);
+    _bay = Game::WashBay::Build(level->SharedVehicle());
+    if (auto* skins = SkinHoseController()) skins->SetHoseRoot(_bay.hose.get());
     SetUpCamera();
     co_return true;
 }
@@ -343,10 +346,10 @@ void MainGame::SetUpCamera() {
 
     // The fireworks go off above the vehicle.
     const float top = vehicle ? vehicle->Bounds.max.y : 2.0f;
-    auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root);
+    auto* spawn = engine::GameObject::create("FireworksPoint", _bay.root.get());
     spawn->transform().set_position({0.0f, top + 1.6f, 0.0f});
     camera->_winSpawnObject = engine::Ref<engine::GameObject>(spawn);
-    camera->SetTarget(_bay.turntable);
+    camera->SetTarget(_bay.turntable.get());
 }
 
 engine::Task<void> MainGame::InitialScreens() {
@@ -360,12 +363,12 @@ engine::Task<void> MainGame::InitialScreens() {
     auto popup = gui.CreateScreen<UI::PopupSetting>("PopupSetting");
     auto shop = gui.CreateScreen<Skins::ScreenShopHoseSkin>(std::string(Skins::kScreenShopHoseSkin));
     auto unlock = gui.CreateScreen<Skins::ScreenUnlockSkin>(std::string(Skins::kScreenUnlockSkin));
-    auto* menuScreen = co_await std::move(menu);
-    auto* topScreen = co_await std::move(top);
-    auto* gameScreenMade = co_await std::move(gameScreen);
+    const engine::Ref<UI::ScreenMenu> menuScreen = co_await std::move(menu);
+    const engine::Ref<UI::ScreenTop> topScreen = co_await std::move(top);
+    const engine::Ref<Game::ScreenGame> gameScreenMade = co_await std::move(gameScreen);
     co_await std::move(win);
     co_await std::move(popup);
-    auto* shopScreen = co_await std::move(shop);
+    const engine::Ref<Skins::ScreenShopHoseSkin> shopScreen = co_await std::move(shop);
     co_await std::move(unlock);
     if (!self) co_return;
 
@@ -393,9 +396,9 @@ engine::Task<void> MainGame::InitialScreens() {
                 if (self) std::erase(self->_heldCoinsListeners, l);
             });
         topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
-        gui.ShowScreen(topScreen, false);
+        gui.ShowScreen(topScreen.get(), false);
     }
-    if (gameScreenMade) {
+    if (gameScreenMade && LevelController()) {
         auto* level = LevelController();
         engine::Ref<Level::LevelController> levelRef(level);
         engine::Ref<BaseLogic::UpdaterController> updaterRef(UpdaterController());
@@ -427,7 +430,7 @@ engine::Task<void> MainGame::InitialScreens() {
             [self] {
                 if (self) self->LoadMetaGarageGame();
             });
-        gui.ShowScreen(menuScreen, false);
+        gui.ShowScreen(menuScreen.get(), false);
     }
     if (shopScreen && SkinHoseController()) {
         engine::Task<void> shopReady = Skins::InitShopScreen(*shopScreen, *SkinHoseController(), [self] {
@@ -457,9 +460,9 @@ void MainGame::CloseShop() {
 }
 
 Game::VehiclePicture MainGame::VehiclePicture(Level::TypeLevelObjectEnum type) const {
-    // Portraits are drawn from the vehicle's model, clean; a headless run draws nothing, and a
-    // vehicle without a catalogue entry shows the neutral badge.
-    if (engine::Application::is_headless() || !_objectsLevelConfig || !_objectsLevelConfig->Find(type)) {
+    // Portraits are drawn from the vehicle's model, clean; a vehicle without a catalogue entry
+    // shows the neutral badge.
+    if (!_objectsLevelConfig || !_objectsLevelConfig->Find(type)) {
         return {};
     }
     Game::Content::ContentIssues issues;
@@ -681,7 +684,7 @@ void MainGame::LoadMetaCarGame() { GameManager::Instance().LoadMetaCarGame(); }
 void MainGame::LoadMetaRaceGame() { GameManager::Instance().LoadMetaRaceGame(); }
 
 glm::vec3 MainGame::GetPositionTool(const glm::vec3& base) const {
-    auto* view = _bay.cameraView;
+    auto* view = _bay.cameraView.get();
     if (!view) return base;
     const engine::render::Camera camera = Camera::CameraFrustumChecks::Placed(*view);
     glm::vec3 screen = camera.world_to_screen(base);
@@ -736,14 +739,12 @@ void BuildMainScene() {
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
     main->_objectsLevelConfig = SharedCatalogue().catalogue;
-    main->_metaGameConfig = Meta::MetaGameConfig::Load();
+    main->_metaGameConfig = Meta::MetaGameConfig::LoadDefault();
     main->_effectsConfig = effects;
-    if (!engine::Application::is_headless()) {
-        namespace Visual = Game::VisualSystem;
-        auto file = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
-        Visual::RegisterSceneries(engine::Engine::current().assets(), file);
-        main->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(file.config);
-    }
+    namespace Visual = Game::VisualSystem;
+    auto sceneries = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");
+    Visual::RegisterSceneries(engine::Engine::current().assets(), sceneries);
+    main->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(sceneries.config);
 }
 
 } // namespace Common::BaseLogic::Scenes

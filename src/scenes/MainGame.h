@@ -14,7 +14,7 @@
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 #include "game/screens/VehiclePicture.h"
 #include "game/wash/WashBay.h"
 
@@ -48,7 +48,7 @@ namespace Common::BaseLogic::Game {
 class InputController;
 namespace LevelSystem {
 class LevelController;
-class LevelData;
+struct LevelData;
 } // namespace LevelSystem
 namespace CameraSystem {
 class CameraController;
@@ -88,7 +88,7 @@ public:
     [[nodiscard]] Game::VisualSystem::VisualController* VisualController() const { return _visualController.get(); }
     [[nodiscard]] Game::LevelSystem::LevelController* LevelController() const { return _levelController.get(); }
     [[nodiscard]] Game::InputController* InputController() const { return _inputController.get(); }
-    [[nodiscard]] Game::WashController* WashController() const { return _bay.wash; }
+    [[nodiscard]] Game::WashController* WashController() const { return _bay.wash.get(); }
     [[nodiscard]] Meta::MetaController* MetaController() const { return _metaController.get(); }
     [[nodiscard]] Skins::SkinHoseController* SkinHoseController() const { return _skinHoseController.get(); }
     [[nodiscard]] Game::CameraSystem::MainCamera* MainCamera() const;

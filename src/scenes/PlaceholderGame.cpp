@@ -1,10 +1,10 @@
 #include "scenes/PlaceholderGame.h"
 
 #include "core/GameManager.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/services/Log.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 
 namespace Common::BaseLogic::Scenes {
 

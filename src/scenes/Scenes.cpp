@@ -2,9 +2,9 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdsConfig.h"
-#include "core/ManagersCreator.h"
+#include "boot/ManagersCreator.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "scenes/PlaceholderGame.h"
 #include "engine/ui/Canvas.h"
@@ -19,13 +19,20 @@
 #include "scenes/MainGame.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
-#include "ui/loading/ScreenLoadingScene.h"
-#include "scenes/SceneNames.h"
-#include "tools/TakeScreenshot.h"
+#include "gui/loading/ScreenLoadingScene.h"
+#include "core/types/SceneNames.h"
+#include "devtools/TakeScreenshot.h"
+
+#include <utility>
 
 namespace Common::BaseLogic::Scenes {
 
 namespace {
+
+bool& ClearProfileAtBoot() {
+    static bool clear = false;
+    return clear;
+}
 
 // Every scene carries the developer's screenshot key.
 void AddDeveloperTools() { engine::GameObject::create("TakeScreenshot")->add_component<Tools::TakeScreenshot>(); }
@@ -41,6 +48,8 @@ void BuildLoading(const engine::Scene&) {
     creator->musicAudioClip = "music_menu";
     creator->musicValue = 0.6f;
     creator->defaultProfile = "DefaultProfile";
+    // Taken by the first visit, the one that boots.
+    creator->clearProfile = std::exchange(ClearProfileAtBoot(), false);
     engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
@@ -79,5 +88,7 @@ void RegisterAll(engine::Engine& engine) {
 }
 
 const char* FirstScene() { return kPolicy; }
+
+void SetClearProfile(bool clear) { ClearProfileAtBoot() = clear; }
 
 } // namespace Common::BaseLogic::Scenes

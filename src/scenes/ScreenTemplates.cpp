@@ -1,6 +1,6 @@
 #include "scenes/ScreenTemplates.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "localization/ZephLocalizeMe.h"
 #include "scenes/SceneLooks.h"
-#include "ui/loading/ScreenFakeLoading.h"
+#include "gui/loading/ScreenFakeLoading.h"
 
 namespace Common::BaseLogic::Scenes {
 

@@ -32,7 +32,7 @@
 #include "engine/ui/Text.h"
 #include "skins/ShopItem.h"
 #include "skins/SkinsHoseConfig.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,13 +2,13 @@
 
 #include "ads/AdmobRewardedAds.h"
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "localization/ZephTextSource.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,7 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "skins/SkinIcon.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "skins/ShopItem.h"
 
 #include "core/GameSound.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 
 #include <algorithm>

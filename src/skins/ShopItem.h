@@ -11,7 +11,7 @@
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/render/ui/Sprite.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/services/assets/AssetHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "skins/SkinCelebration.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetFactory.h"

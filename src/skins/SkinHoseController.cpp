@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/utilities/Random.h"
 #include "core/utilities/UtilityKorv.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 #include "persistence/DataManager.h"
 #include "skins/SkinPreviewStage.h"

@@ -3,9 +3,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderMath.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "game/content/ContentNames.h"
-#include "game/content/PartMesher.h"
+#include "engine/render/SceneComponents.h"
+#include "game/vehicles/ContentNames.h"
+#include "game/vehicles/PartMesher.h"
 #include "skins/SkinsHoseConfig.h"
 
 #include <algorithm>

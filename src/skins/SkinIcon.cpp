@@ -1,6 +1,6 @@
 #include "skins/SkinIcon.h"
 
-#include "engine/render/ui/ShapeCanvas.h"
+#include "engine/render/sprites/ShapeCanvas.h"
 #include "skins/SkinHoseModelConfig.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -9,8 +9,8 @@
 // its sprite points at its own texture and stays valid while the asset is held.
 
 #include "engine/render/Texture.h"
-#include "engine/render/ui/ShapeCanvas.h"
-#include "engine/render/ui/Sprite.h"
+#include "engine/render/sprites/ShapeCanvas.h"
+#include "engine/render/sprites/Sprite.h"
 #include "skins/SkinModelDescription.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "skins/SkinPreviewStage.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 #include <algorithm>
 #include <cmath>

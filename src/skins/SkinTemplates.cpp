@@ -1,9 +1,9 @@
 #include "skins/SkinTemplates.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
-#include "engine/render/ui/ShapeCanvas.h"
+#include "engine/render/sprites/ShapeCanvas.h"
 #include "engine/services/assets/Addressables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,11 +71,20 @@ void EnsureWindowSprite() {
     atlas.add(kWindowSprite, c.width(), c.height(), c.to_rgba8(), glm::vec4(40.0f));
 }
 
+bool PaintRays(engine::render::SpriteAtlas& atlas);
+
 // A burst of soft rays from the centre, fading outwards (white, for tinting).
 void EnsureRaysSprite() {
     if (!engine::ui::UiSystem::has_current()) return;
     auto& atlas = engine::ui::UiSystem::current().atlas();
     if (atlas.contains(kRaysSprite)) return;
+    // Painting it costs as much as the rest of the start; it is kept in the data folder's cache.
+    // Raise the version whenever the picture below changes.
+    atlas.add_painted(engine::ui::UiSystem::current().sprite_cache_dir(), kRaysSprite, "skins-rays v1",
+                      [](engine::render::SpriteAtlas& into) { return PaintRays(into); });
+}
+
+bool PaintRays(engine::render::SpriteAtlas& atlas) {
     using S = engine::render::ShapeCanvas;
     const int n = 256, rays = 14;
     const glm::vec2 c(n * 0.5f);
@@ -91,7 +100,7 @@ void EnsureRaysSprite() {
         const float fade = std::clamp((1.0f - t) / 0.5f, 0.0f, 1.0f); // full strength out to half way
         return glm::vec4(1.0f, 1.0f, 1.0f, fade * fade);
     }, 2.0f);
-    atlas.add(kRaysSprite, canvas.width(), canvas.height(), canvas.to_rgba8());
+    return atlas.add(kRaysSprite, canvas.width(), canvas.height(), canvas.to_rgba8()).valid();
 }
 
 // The lock badge of a locked icon, placed as on the icon, for laying over it.

@@ -20,7 +20,7 @@
 //
 // Plain data, shared read-only once loaded.
 
-#include "skins/SkinTypes.h"
+#include "core/types/SkinTypes.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdmobRewardedAds.h"
-#include "ads/AdsStaticData.h"
+#include "core/types/AdsStaticData.h"
 #include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/ads/LocalAdsService.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/WidgetFactory.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <stdexcept>
 #include <vector>

@@ -32,13 +32,14 @@ TEST(CommandLine, GoodFlagsAreRead) {
     EXPECT_EQ(scripted.options.shots[0].path, "docs/a@b.png") << "the frame follows the last @";
     EXPECT_EQ(scripted.options.shots[0].frame, 120);
 
-    auto drag = parse({"--drag", "300,500,220,560@430-800", "--level", "6"});
+    auto drag = parse({"--drag", "300,500,220,560@430-800", "--level", "6", "--clear-profile"});
     ASSERT_EQ(drag.error, "");
     ASSERT_EQ(drag.options.drags.size(), 1u);
     EXPECT_EQ(drag.options.drags[0].x1, 220);
     EXPECT_EQ(drag.options.drags[0].from, 430);
     EXPECT_EQ(drag.options.drags[0].to, 800);
     EXPECT_EQ(drag.options.level, 6);
+    EXPECT_TRUE(drag.options.clear_profile);
 }
 
 TEST(CommandLine, DefaultsWithoutFlags) {
@@ -49,6 +50,7 @@ TEST(CommandLine, DefaultsWithoutFlags) {
     EXPECT_EQ(r.options.width, 540);
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.clear_profile);
 }
 
 TEST(CommandLine, BadInputIsAnErrorThatNamesTheFlag) {

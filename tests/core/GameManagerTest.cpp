@@ -1,8 +1,8 @@
 #include "core/GameManager.h"
 #include "engine/backend/headless/HeadlessSoundService.h"
-#include "core/ManagersCreator.h"
+#include "boot/ManagersCreator.h"
 #include "engine/services/Application.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
@@ -115,7 +115,7 @@ TEST_F(GameRoutes, BootMakesTheDataManagerWithTheDefaultProfileAndTheAnalyticsSe
 }
 
 TEST(Boot, WithoutAnalyticsNoSenderIsMade) {
-    engine::Engine eng;
+    engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
     test_support::ScopedDataDir data;
     {
         engine::WorldBatch batch(eng.world());

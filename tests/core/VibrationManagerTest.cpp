@@ -55,4 +55,23 @@ TEST_F(VibrationManagerTest, ThePlayersSettingIsReadAtEveryCall) {
     EXPECT_EQ(recorded->calls, std::vector<std::string>{"pattern:4"});
 }
 
+// The setting's keeper lies above this layer and hands its reader in; once the keeper is gone the
+// reader is not called (it would read a destroyed data manager) and vibration has its new-player
+// value, on.
+TEST_F(VibrationManagerTest, WithTheDataManagerGoneVibrationIsOn) {
+    auto& dm = DataManager::Instance();
+    dm.Init("P", false, std::nullopt, "EN");
+    step();
+    dm.SetVibrationValue(false, false);
+    auto& v = VibrationManager::Instance();
+    recorded->calls.clear();
+    v.TriggerSuccess();
+    ASSERT_TRUE(recorded->calls.empty());
+    engine::destroy(&dm.game_object());
+    step();
+    ASSERT_FALSE(DataManager::IsAwake());
+    v.TriggerSuccess();
+    EXPECT_EQ(recorded->calls, std::vector<std::string>{"pattern:1"});
+}
+
 } // namespace

@@ -10,7 +10,8 @@
 // does an overflow in the game's counting, under the sanitizers.
 
 #include "core/utilities/Random.h"
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 #include "game/level/LevelChoice.h"
 #include "persistence/DataManager.h"
@@ -163,7 +164,7 @@ inline void CheckALevelPlays(const GameData& read, std::string_view input) {
     using namespace Common::BaseLogic;
     using Game::LevelSystem::LevelChoice;
     using Game::LevelSystem::TypeLevelObjectEnum;
-    static engine::Engine* const engine = new engine::Engine(); // kept for the whole run
+    static engine::Engine* const engine = new engine::Engine(std::make_unique<engine::HeadlessSoundService>()); // kept for the whole run
     (void)engine;
     static const std::vector<LevelData> levels = {
         LevelData(Game::LevelSystem::TypeVisualEnum::Visual1, TypeLevelObjectEnum::Taxi, 90.0f, 0, 100),

@@ -357,19 +357,18 @@ class Writer {
 public:
     Writer(Values& values, Expect& expect) : _values(values), _expect(expect) {}
 
-    std::string Game(GameData& data, bool& looksLikeGameData) {
+    // An object with none of the members (or only foreign ones) is a new record.
+    std::string Game(GameData& data) {
         ObjectText out;
-        looksLikeGameData = false;
         if (_values.OneIn(4)) {
             // Never read: any value will do.
             out.Add("Version", _values.OneIn(2) ? "\"0.9\"" : _values.ForInteger().text);
-            looksLikeGameData = true;
         }
-        looksLikeGameData |= FloatMember(out, "SoundValue", 0.0f, 1.0f, data.SoundValue);
-        looksLikeGameData |= FloatMember(out, "MusicValue", 0.0f, 1.0f, data.MusicValue);
-        looksLikeGameData |= BoolMember(out, "Vibration", data.Vibration);
-        looksLikeGameData |= ObjectMember(out, "PlayerData", [&](ObjectText& o) { Player(o, data.PlayerData); });
-        looksLikeGameData |= EnumMember(out, "TypeLanguage", IsValidTypeLanguage, data.TypeLanguage);
+        FloatMember(out, "SoundValue", 0.0f, 1.0f, data.SoundValue);
+        FloatMember(out, "MusicValue", 0.0f, 1.0f, data.MusicValue);
+        BoolMember(out, "Vibration", data.Vibration);
+        ObjectMember(out, "PlayerData", [&](ObjectText& o) { Player(o, data.PlayerData); });
+        EnumMember(out, "TypeLanguage", IsValidTypeLanguage, data.TypeLanguage);
         Extra(out);
         return out.Text();
     }
@@ -691,8 +690,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Values values(in);
     Expect expect;
     GameData expected;
-    bool looksLikeGameData = false;
-    const std::string text = Writer(values, expect).Game(expected, looksLikeGameData);
+    const std::string text = Writer(values, expect).Game(expected);
     static const bool show = std::getenv("CARWASH_FUZZ_SHOW") != nullptr;
     if (show) {
         std::fprintf(stderr, "%s\n", text.c_str()); // to see what the generator writes
@@ -702,11 +700,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRead(read, "fuzz.json", text);
 
     const SaveDecodeResult& result = read.result;
-    if (!looksLikeGameData) {
-        if (result.ok || result.error != SaveDecodeError::NotGameData) {
-            Fail(std::string("an object with no member of a save was read as ") + ToString(result.error), text);
-        }
-    } else if (!result.ok || !(result.data == expected) || result.issues != expect.issues) {
+    if (!result.ok || !(result.data == expected) || result.issues != expect.issues) {
         std::string log;
         for (const std::string& line : read.warnings) {
             log += "\n  " + line;

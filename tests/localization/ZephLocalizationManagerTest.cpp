@@ -1,5 +1,6 @@
 #include "localization/ZephTextSource.h"
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/services/SystemLanguage.h"
 #include "persistence/DataManager.h"
 #include "support/EngineFixture.h"
@@ -23,7 +24,7 @@ TEST_F(ZephLocalizationManagerTest, TheSharedSourceIsMadeOnDemandAndReadsTheGame
     for (Case c : {Case{"RU", "RU", "Настройки"}, Case{"CN", "CN", "设置"}, Case{"JP", "JP", "設定"},
                    Case{"DE", "DE", "Einstellungen"}, Case{"PT", "PT", "Configurações"}, Case{"EN", "EN", "Settings"}}) {
         ASSERT_TRUE(engine::SystemLanguage::set_override(c.device));
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
         ASSERT_FALSE(ZephLocalizationManager::IsAwake());
         auto& manager = ZephLocalizationManager::Instance();
         EXPECT_EQ(manager.game_object().name(), "Auto_ZephLocalizationManager");

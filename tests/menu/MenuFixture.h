@@ -15,7 +15,7 @@
 #include "persistence/DataManager.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <memory>
 #include <string>

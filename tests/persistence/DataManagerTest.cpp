@@ -226,6 +226,13 @@ TEST_F(DataManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsFromTheDefault)
     }
 }
 
+TEST_F(DataManagerTest, ASaveWithNoneOfTheRecordsMembersIsANewRecordNotACorruptFile) {
+    WriteSaveBytes("e30="); // Base64 of {}
+    auto& dm = Boot();
+    EXPECT_EQ(dm.Money(), GameData{}.PlayerData.MoneyData.Money) << "the members keep their new-record values";
+    EXPECT_FALSE(fs::exists(SaveFile().string() + ".corrupt")) << "nothing is kept aside";
+}
+
 TEST_F(DataManagerTest, AFailedWriteIsReportedAndTheGameGoesOn) {
     auto& dm = Boot();
     engine::Files::set_write_fault_hook([](engine::WriteStep s) { return s == engine::WriteStep::WroteTemp; });
@@ -362,14 +369,16 @@ TEST_F(DataManagerTest, ClearingAtStartHoldsOnlyInDevelopmentBuilds) {
         auto& dm = Boot(RichProfile(), "EN", true);
         EXPECT_EQ(dm.Money(), 999);
         EXPECT_TRUE(eng().settings().has_key("tutorial_seen"));
+        engine::destroy(&dm.game_object());
+        step();
     }
-    auto& dm = DataManager::Instance();
-    dm.Init("TestProfile", true, RichProfile(), "EN");
-    dm.Clear();
-    dm.Load();
+    // The start's own load: the reset, then the first-session check that clears the settings.
+    auto& dm = Boot(RichProfile(), "EN", true);
     EXPECT_EQ(dm.Money(), 500);
+    EXPECT_EQ(ReadBack().PlayerData.MoneyData.Money, 500);
     EXPECT_FALSE(eng().settings().has_key("tutorial_seen")) << "a development reset clears the stored settings";
     EXPECT_EQ(eng().settings().get_int("FirstSession"), 1);
+    EXPECT_TRUE(dm.Loaded());
 }
 
 // ---- saves the game must not write over ----

@@ -51,8 +51,6 @@ TEST(SaveDecode, BadInputsAreReportedAsFailures) {
         {"a string", B64("\"MainProfile\""), SaveDecodeError::NotObject},
         {"a number", B64("42"), SaveDecodeError::NotObject},
         {"null", B64("null"), SaveDecodeError::NotObject},
-        {"an empty object", B64("{}"), SaveDecodeError::NotGameData},
-        {"some other object", B64("{\"name\":\"x\",\"items\":[1]}"), SaveDecodeError::NotGameData},
     };
     const GameData fresh;
     for (const Case& c : cases) {
@@ -61,6 +59,17 @@ TEST(SaveDecode, BadInputsAreReportedAsFailures) {
         EXPECT_EQ(result.error, c.error) << c.name << ": got " << ToString(result.error) << " (" << result.reason << ")";
         EXPECT_NE(result.reason.find("MainProfile.json"), std::string::npos) << c.name;
         EXPECT_TRUE(result.data == fresh) << c.name;
+    }
+}
+
+// Missing members keep their new-record values, so an object with none of them is a new record,
+// not a broken file (which would be kept aside as corrupt).
+TEST(SaveDecode, AnObjectWithoutTheMembersOfASaveIsANewRecord) {
+    for (const char* json : {"{}", "{\"name\":\"x\",\"items\":[1]}"}) {
+        SaveDecodeResult result = SaveSerializer::Decode(B64(json), "MainProfile.json");
+        EXPECT_TRUE(result.ok) << json << ": " << result.reason;
+        EXPECT_TRUE(result.data == GameData{}) << json;
+        EXPECT_EQ(result.issues, 0) << json;
     }
 }
 

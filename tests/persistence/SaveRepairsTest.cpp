@@ -223,10 +223,10 @@ TEST(SaveRepairs, AMemberGivenTwiceIsLoggedAndTheLastValueRead) {
                               "PlayerData.MetaGameData.SaveMetaCarData.CarDataset[1].TypeCar"}) {
         EXPECT_TRUE(log.contains(std::string("MainProfile.json: field ") + field + ": given more than once")) << field;
     }
-    // Not a save at all: nothing is said about its members.
-    log.clear();
-    EXPECT_FALSE(SaveSerializer::FromJson(R"({"name":1,"name":2})", "MainProfile.json").ok);
-    EXPECT_FALSE(log.contains("given more than once"));
+    // An object with none of the save's members is a new record; its own members are not read.
+    const SaveDecodeResult foreign = SaveSerializer::FromJson(R"({"name":1,"name":2})", "MainProfile.json");
+    EXPECT_TRUE(foreign.ok) << foreign.reason;
+    EXPECT_TRUE(foreign.data == GameData{});
 }
 
 TEST(SaveRepairs, AFloodOfRepairsIsToldWithTheCountOfTheRest) {

@@ -1,3 +1,4 @@
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/services/Browser.h"
 #include "engine/services/Settings.h"
@@ -48,7 +49,7 @@ protected:
         ui.reset(); // the UI goes before its engine
         view = {};
         manager = {};
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
         eng().set_settings(std::move(settings));
         ui = std::make_unique<engine::ui::UiSystem>(
             eng(), engine::ui::UiSystem::Options{.assets_dir = {}, .shared_fonts = &render_test::fonts(),

@@ -3,8 +3,8 @@
 
 #include "core/GameManager.h"
 #include "core/RuntimeConsoleConfig.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "game/LevelTypes.h"
+#include "engine/render/SceneComponents.h"
+#include "core/types/LevelTypes.h"
 #include "skins/SkinsFixture.h"
 #include "support/ScriptedRandom.h"
 

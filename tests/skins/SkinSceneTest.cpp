@@ -2,14 +2,14 @@
 // put in as the main game wires them, the real catalogue, the shop driven through its buttons,
 // then a faked end of a level that fills the progress, and the unlock screen claimed by a video.
 
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 #include "menu/ScreenMenu.h"
 #include "persistence/DataManager.h"
 #include "game/level/LevelController.h"
 #include "game/input/InputController.h"
 #include "game/screens/ScreenWin.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "skins/ScreenShopHoseSkin.h"
 #include "skins/ScreenUnlockSkin.h"
@@ -18,7 +18,7 @@
 #include "skins/SkinTemplates.h"
 #include "skins/SkinsFixture.h"
 #include "support/ScopedDataDir.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <functional>
 
@@ -54,7 +54,7 @@ TEST_F(SkinSceneTest, TheShopAndTheUnlockScreenWorkInTheWashScene) {
     auto games = eng().world().find_objects_of_type<Scenes::MainGame>();
     ASSERT_EQ(games.size(), 1u);
     Scenes::MainGame* game = games.front();
-    engine::GameObject* hose = game->Bay().hose;
+    engine::GameObject* hose = game->Bay().hose.get();
     ASSERT_NE(hose, nullptr);
     dm.SetMoney(600);
 

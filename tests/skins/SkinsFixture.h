@@ -21,7 +21,7 @@
 #include "skins/SkinIcon.h"
 #include "skins/SkinTemplates.h"
 #include "support/ScopedDataDir.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A running engine for tests: frames are stepped by hand at a fixed 1/60 s.
 
-#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
     }
     engine::Engine& eng() { return *engine_; }
 
-    std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
 };
 
 } // namespace test

@@ -21,22 +21,18 @@
 #include "core/GameManager.h"
 #include "core/PoolController.h"
 #include "core/UpdaterController.h"
-#include "engine/app/Engine.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/assets/Addressables.h"
-#include "engine/services/sound/SoundLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelsConfig.h"
@@ -50,9 +46,7 @@
 #include "menu/MenuTemplates.h"
 #include "menu/ScreenTop.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
-
-#include <SDL.h>
+#include "gui/GUIController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -157,7 +151,7 @@ std::shared_ptr<Content::VehicleModel> CleanModel(const Content::VehicleCatalogu
 // The hose works under the game screen's marker: the world point there at the hose's depth.
 glm::vec3 UnderMarker(const Run& run, const glm::vec3& base) {
     auto* marker = run.game ? run.game->WashObjectPosition() : nullptr;
-    auto* view = run.bay.cameraView;
+    auto* view = run.bay.cameraView.get();
     if (!marker || !view) return base;
     const auto r = engine::ui::rect_of(&marker->game_object())->screen_rect();
     if (r.max.x <= r.min.x) return base; // not laid out yet: the screen was shown this frame
@@ -222,7 +216,7 @@ engine::Routine Start(Run& run, const Options& o, std::shared_ptr<const Content:
                        if (updaterRef) updaterRef->ChangeListenerUpdatable(u, add);
                    });
 
-    Game::WashController* wash = run.bay.wash;
+    Game::WashController* wash = run.bay.wash.get();
     Game::InputController* input = run.input;
     level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
     wash->InitAction([level](float p) { level->UpdateProgress(p); },
@@ -266,7 +260,7 @@ glm::vec2 Finger(const Run& run, long long frame) {
 
 void Fireworks(const Run& run) {
     auto fireworks = engine::Templates::find(Visual::kFireworksTemplate);
-    auto* view = run.bay.cameraView;
+    auto* view = run.bay.cameraView.get();
     if (!fireworks || !view) return;
     const auto& t = view->game_object().transform();
     const glm::vec3 ahead = t.position() + t.rotation() * glm::vec3(0.0f, 3.2f, 10.0f);
@@ -282,14 +276,10 @@ int main(int argc, char** argv) {
                              "[--language CODE] [--size WxH] [--assets DIR]\n");
         return 2;
     }
-    char* base = SDL_GetBasePath();
-    const std::filesystem::path besideExecutable = std::filesystem::path(base ? base : "./") / "assets";
-    SDL_free(base);
-    engine::Paths::set_assets_dir(opt.assets.empty() ? besideExecutable : std::filesystem::path(opt.assets));
+    engine::Paths::set_executable(argv[0]);
+    if (!opt.assets.empty()) engine::Paths::set_assets_dir(opt.assets);
     const auto data = std::filesystem::temp_directory_path() / "carwash_game_screens_preview";
     std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::Paths::set_data_dir(data);
     if (!engine::Application::set_system_language(opt.language)) {
         std::fprintf(stderr, "--language %s names no language\n", opt.language.c_str());
         return 2;
@@ -304,35 +294,22 @@ int main(int argc, char** argv) {
     }
     auto catalogue = std::make_shared<const Content::VehicleCatalogue>(std::move(*loaded));
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::unique_ptr<engine::SdlWindow> window;
-    try {
-        window = std::make_unique<engine::SdlWindow>(engine::SdlWindow::Options{
-            .title = "Car Wash - game screens", .width = opt.width, .height = opt.height});
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        SDL_Quit();
-        return 1;
-    }
-    std::unique_ptr<engine::render::Renderer> renderer = engine::render::GlesRenderer::create();
-    if (!renderer) {
-        SDL_Quit();
-        return 1;
-    }
-
+    engine::PlatformOptions po;
+    po.title = "Car Wash - game screens";
+    po.fixed_step = true;
+    po.width = opt.width;
+    po.height = opt.height;
+    po.data_dir = data;
+    po.frames = 6000;
+    auto platform = engine::Platform::start(po);
+    if (!platform) return 1;
     int status = 0;
     {
-        engine::Engine engine;
-        (void)engine::SoundLibrary::load_file(engine::Paths::assets_dir() / "sounds" / "recipes.json", engine.sound());
+        engine::Engine& engine = platform->engine();
         Common::BaseLogic::Data::DataManager::Instance().Init("ScreensPreview", true, std::nullopt, opt.language);
         Level::LevelController::RegisterVehicleAddresses(engine.assets(), catalogue);
-        engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
         Run run;
-        run.screen = glm::vec2(window->size());
-        ui.set_screen_size(run.screen);
+        run.screen = glm::vec2(platform->backend().window_size());
         Common::BaseLogic::UI::MenuTemplates::Register(engine.assets());
         Game::RegisterGameScreenTemplates(engine);
 
@@ -341,15 +318,14 @@ int main(int argc, char** argv) {
         gui->CanvasObject = &canvas->game_object();
         auto* manager = engine::GameObject::create("Level");
 
-        long long frame = 0;
-        bool open = true;
+        long long frame = 0; // the frame running, from 0
         int fingerFrames = 0; // frames the finger has been on the glass; 0: lifted
         auto next = [&](Run::Phase phase) {
             run.phase = phase;
             run.phaseFrame = frame;
         };
         engine.add_hook(engine::FramePhase::Input, [&] {
-            open = window->poll(engine.input()) && open;
+            frame = platform->frame();
             auto& in = engine.input();
             const bool spray = run.phase == Run::Phase::Spraying || run.phase == Run::Phase::GameShot;
             if (spray && !run.input->IsBlocked()) {
@@ -363,30 +339,21 @@ int main(int argc, char** argv) {
                 fingerFrames = 0;
             }
         });
+        platform->before_scene([&run](engine::render::Renderer& renderer) { run.portraits.Draw(renderer); });
         std::string pending; // the picture to take at the end of this frame's drawing
-        engine.add_hook(engine::FramePhase::Render, [&] {
-            const glm::ivec2 size = window->drawable_size();
-            renderer->set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
-            renderer->begin_frame(size.x, size.y);
-            run.portraits.Draw(*renderer);
-            engine::render::SceneDrawing::draw(*renderer, size.x, size.y);
-            ui.render(*renderer);
-            renderer->end_frame();
-            if (!pending.empty()) {
-                engine::render::FrameCapture::request(pending, [&status](bool ok, const std::string& path) {
-                    std::printf(ok ? "screenshot: %s\n" : "screenshot failed: %s\n", path.c_str());
-                    if (!ok) status = 1;
-                });
-                pending.clear();
-            }
-            engine::render::FrameCapture::serve(*renderer);
-            window->swap();
+        platform->after_draw([&](engine::render::Renderer&) {
+            if (pending.empty()) return;
+            engine::render::FrameCapture::request(pending, [&status](bool ok, const std::string& path) {
+                std::printf(ok ? "screenshot: %s\n" : "screenshot failed: %s\n", path.c_str());
+                if (!ok) status = 1;
+            });
+            pending.clear();
         });
 
         engine::start_routine(manager, Start(run, opt, catalogue, *manager));
         const auto out = std::filesystem::path(opt.out);
-        for (; open && frame < 6000 && run.phase != Run::Phase::Done && run.phase != Run::Phase::Failed; ++frame) {
-            engine.tick(1.0f / 60.0f);
+        while (run.phase != Run::Phase::Done && run.phase != Run::Phase::Failed && platform->step()) {
+            frame = platform->frame() - 1;
             const long long in = frame - run.phaseFrame;
             switch (run.phase) {
             case Run::Phase::FirstStep:
@@ -454,10 +421,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the run stopped before both pictures were taken (at frame %lld)\n", frame);
             status = 1;
         }
-        engine.shutdown();
     }
-    renderer.reset();
-    window.reset();
-    SDL_Quit();
+    platform.reset();
     return status;
 }

@@ -12,7 +12,7 @@
 // PNG, then the demo exits. Prints the average frame rate when it ends (Esc or closing the
 // window also ends it). Exit status: 0 fine, 1 no window / GL / screenshot, 2 bad options.
 
-#include "engine/backend/sdl/GlesRenderer.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Environment.h"
@@ -22,12 +22,12 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/TextLayout.h"
-#include "engine/render/ui/QuadBatch.h"
-#include "engine/render/ui/SpriteAtlas.h"
-#include "engine/render/ui/UiSprites.h"
+#include "engine/render/sprites/QuadBatch.h"
+#include "engine/render/sprites/SpriteAtlas.h"
+#include "engine/render/sprites/UiSprites.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
-
-#include <SDL.h>
+#include "engine/services/Paths.h"
 
 #include <chrono>
 #include <cmath>
@@ -521,53 +521,22 @@ void build_ui(Ui& ui, QuadBatch& b, const glm::vec2& canvas, float time, RenderT
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
-    if (opt.assets.empty()) {
-        char* base = SDL_GetBasePath();
-        opt.assets = std::string(base ? base : "./") + "assets";
-        SDL_free(base);
-    }
-
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (opt.msaa > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, opt.msaa);
-    }
-    SDL_Window* window = SDL_CreateWindow("Car Wash - render demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window && opt.msaa > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow("Car Wash - render demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    }
-    if (!window) {
-        std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        std::fprintf(stderr, "no OpenGL ES 3.0 context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+    engine::Paths::set_executable(argv[0]);
+    if (opt.assets.empty()) opt.assets = engine::Paths::assets_dir().string();
+    engine::PlatformOptions po;
+    po.title = "Car Wash - render demo";
+    po.msaa = opt.msaa;
+    po.vsync = opt.vsync;
+    po.frames = opt.frames;
+    po.load_sounds = false;
+    po.ui = false;
+    auto platform = engine::Platform::start(po);
+    if (!platform) return 1;
 
     int status = 0;
     {
-        auto renderer = GlesRenderer::create();
-        if (!renderer) {
-            status = 1;
-        } else {
+        Renderer* renderer = &platform->renderer();
+        {
             auto scene = std::make_unique<Scene>();
             build_scene(*scene);
             auto ui = std::make_unique<Ui>();
@@ -596,25 +565,21 @@ int main(int argc, char** argv) {
                 scene->foam.update(dt);
             }
             int frame = 0;
-            bool running = true;
             const auto start = std::chrono::steady_clock::now();
             int draws = 0, tris = 0;
-            while (running) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    if (e.type == SDL_QUIT) running = false;
-                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-                    if (e.type == SDL_MOUSEBUTTONDOWN) {
-                        int ww = 0, wh = 0;
-                        SDL_GetWindowSize(window, &ww, &wh);
-                        const glm::vec2 p(e.button.x * 540.0f / ww, e.button.y * 960.0f / wh);
-                        if (auto id = ui->link_text.link_at(p - ui->link_origin, 6.0f)) {
-                            engine::Log::info("link tapped: " + *id);
-                        }
+            engine::Input& input = platform->engine().input();
+            platform->draw_with([&](Renderer& r, glm::ivec2 drawable) {
+                if (input.key_down(engine::Key::Escape)) engine::Application::quit();
+                if (input.mouse_button_down(0)) {
+                    // The pointer in the UI's 540 x 960 layout, from the top-left corner.
+                    const glm::vec2 at = input.mouse_position();
+                    const glm::vec2 p(at.x * 540.0f / static_cast<float>(drawable.x),
+                                      (static_cast<float>(drawable.y) - at.y) * 960.0f / static_cast<float>(drawable.y));
+                    if (auto id = ui->link_text.link_at(p - ui->link_origin, 6.0f)) {
+                        engine::Log::info("link tapped: " + *id);
                     }
                 }
-                int w = 0, h = 0;
-                SDL_GL_GetDrawableSize(window, &w, &h);
+                const int w = drawable.x, h = drawable.y;
                 scene->spray.update(dt);
                 scene->foam.update(dt);
                 // A clean streak grows back along the dirty half of the body's +X side (the
@@ -626,37 +591,31 @@ int main(int argc, char** argv) {
                 scene->camera.set_screen_size(w, h);
                 fill_draw_list(*scene, time, list);
                 build_ui(*ui, batch, {540, 960}, time, *scene->top_view);
-                renderer->begin_frame(w, h);
+                r.begin_frame(w, h);
                 if (opt.scene) {
-                    renderer->draw_scene(scene->top_camera, list, scene->env, scene->top_view.get());
-                    renderer->draw_scene(scene->camera, list, scene->env);
+                    r.draw_scene(scene->top_camera, list, scene->env, scene->top_view.get());
+                    r.draw_scene(scene->camera, list, scene->env);
                 }
-                if (opt.ui) renderer->draw_ui(batch);
-                renderer->end_frame();
-                draws = renderer->stats().draw_calls;
-                tris = renderer->stats().triangles;
+                if (opt.ui) r.draw_ui(batch);
+                r.end_frame();
+                draws = r.stats().draw_calls;
+                tris = r.stats().triangles;
                 ++frame;
                 time += dt;
-                if (opt.frames > 0 && frame >= opt.frames) {
-                    if (!opt.screenshot.empty()) {
-                        Image img;
-                        if (renderer->read_pixels(img) && img.write_png(opt.screenshot)) {
-                            std::printf("screenshot: %s (%dx%d)\n", opt.screenshot.c_str(), img.width, img.height);
-                        } else {
-                            status = 1;
-                        }
+                if (opt.frames > 0 && frame >= opt.frames && !opt.screenshot.empty()) {
+                    Image img;
+                    if (r.read_pixels(img) && img.write_png(opt.screenshot)) {
+                        std::printf("screenshot: %s (%dx%d)\n", opt.screenshot.c_str(), img.width, img.height);
+                    } else {
+                        status = 1;
                     }
-                    running = false;
                 }
-                SDL_GL_SwapWindow(window);
-            }
+            });
+            platform->run();
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf("frames: %d, average fps: %.1f, draw calls: %d, triangles: %d, renderer: %s\n", frame,
                         secs > 0 ? frame / secs : 0.0, draws, tris, renderer->name());
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }

@@ -17,17 +17,14 @@
 #include "game/visual/Fireworks.h"
 #include "game/visual/VisualController.h"
 
-#include "engine/app/Engine.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/assets/Addressables.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,9 +145,19 @@ std::string ShotPath(const std::string& base, const std::string& name, bool seve
 }
 
 // Shows one scenery; returns false when something failed.
-bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::SceneryFile& sceneries,
-                engine::SdlWindow& window, engine::render::Renderer& renderer, bool several) {
-    engine::Engine engine;
+bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::SceneryFile& sceneries, bool several) {
+    engine::PlatformOptions po;
+    po.title = "Car Wash - sceneries";
+    po.fixed_step = true;
+    po.width = o.width;
+    po.height = o.height;
+    po.vsync = o.screenshot.empty();
+    po.frames = o.frames;
+    po.load_sounds = false;
+    po.ui = false;
+    auto platform = engine::Platform::start(po);
+    if (!platform) return false;
+    engine::Engine& engine = platform->engine();
     engine::render::SceneDrawing::reset_environment();
     VisualSystem::RegisterSceneries(engine.assets(), sceneries);
     auto config = std::make_shared<const VisualSystem::VisualsConfig>(sceneries.config);
@@ -199,19 +206,11 @@ bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::Scene
         }
     }(visual, config, effects, type, pool, &failed));
 
-    bool open = true;
     bool shotOk = o.screenshot.empty();
-    int frame = 0;
     const int frames = o.frames;
     std::string name = std::string(VisualSystem::TypeVisualName(type));
-    engine.add_hook(engine::FramePhase::Input, [&] { open = window.poll(engine.input()) && open; });
-    engine.add_hook(engine::FramePhase::Render, [&] {
-        const glm::ivec2 size = window.drawable_size();
-        renderer.set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
-        renderer.begin_frame(size.x, size.y);
-        engine::render::SceneDrawing::draw(renderer, size.x, size.y);
-        renderer.end_frame();
-        if (frames > 0 && frame + 1 == frames && !o.screenshot.empty()) {
+    platform->after_draw([&](engine::render::Renderer& renderer) {
+        if (frames > 0 && platform->frame() + 1 == frames && !o.screenshot.empty()) {
             if (const auto* data = visual->CurrentVisualConfigData() ? &*visual->CurrentVisualConfigData() : nullptr) {
                 name = data->InformationConfigAssetReference().substr(data->InformationConfigAssetReference().find('/') + 1);
             }
@@ -220,9 +219,11 @@ bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::Scene
             shotOk = renderer.read_pixels(image) && image.write_png(path);
             std::printf("%s: %s\n", shotOk ? "screenshot" : "screenshot failed", path.c_str());
         }
-        window.swap();
     });
-    for (; open && !failed && (frames == 0 || frame < frames); ++frame) {
+    // What happens before a frame is done after the one before it.
+    platform->run([&] {
+        const long long frame = platform->frame();
+        if (failed) engine::Application::quit();
         if (frame == 2) {
             if (o.framing == "game") camera->ToGamePosition();
             if (o.framing == "win") camera->ToWinPosition();
@@ -230,9 +231,7 @@ bool RunScenery(const Options& o, TypeVisualEnum type, const VisualSystem::Scene
         if (frame == std::max(3, frames - 60)) {
             camera->ShowFireworks(visual->ShowEffectCallback());
         }
-        engine.tick(1.0f / 60.0f);
-    }
-    engine.shutdown();
+    });
     return !failed && shotOk;
 }
 
@@ -252,40 +251,15 @@ int main(int argc, char** argv) {
     if (sceneries.config.VisualConfigDataset().empty()) {
         return 1;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
+    std::vector<TypeVisualEnum> types;
+    if (o.visual == 0) {
+        types = {TypeVisualEnum::Visual1, TypeVisualEnum::Visual2, TypeVisualEnum::Visual3, TypeVisualEnum::Visual4};
+    } else {
+        types = {static_cast<TypeVisualEnum>(o.visual)};
     }
     int status = 0;
-    {
-        std::unique_ptr<engine::SdlWindow> window;
-        try {
-            engine::SdlWindow::Options wo;
-            wo.title = "Car Wash - sceneries";
-            wo.width = o.width;
-            wo.height = o.height;
-            wo.vsync = o.screenshot.empty();
-            window = std::make_unique<engine::SdlWindow>(wo);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            SDL_Quit();
-            return 1;
-        }
-        auto renderer = engine::render::GlesRenderer::create();
-        if (!renderer) {
-            status = 1;
-        } else {
-            std::vector<TypeVisualEnum> types;
-            if (o.visual == 0) {
-                types = {TypeVisualEnum::Visual1, TypeVisualEnum::Visual2, TypeVisualEnum::Visual3, TypeVisualEnum::Visual4};
-            } else {
-                types = {static_cast<TypeVisualEnum>(o.visual)};
-            }
-            for (TypeVisualEnum type : types) {
-                if (!RunScenery(o, type, sceneries, *window, *renderer, types.size() > 1)) status = 1;
-            }
-        }
+    for (TypeVisualEnum type : types) {
+        if (!RunScenery(o, type, sceneries, types.size() > 1)) status = 1;
     }
-    SDL_Quit();
     return status;
 }

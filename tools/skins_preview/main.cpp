@@ -20,22 +20,20 @@
 // 2 bad options.
 
 #include "core/GameManager.h"
-#include "engine/app/Engine.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Image.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Settings.h"
 #include "engine/services/ads/LocalAdsService.h"
-#include "engine/ui/UiSystem.h"
+#include "game/screens/VehiclePortraits.h"
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
 #include "persistence/DataManager.h"
 #include "scenes/MainGame.h"
-#include "scenes/SceneNames.h"
+#include "core/types/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "skins/ScreenShopHoseSkin.h"
 #include "skins/ScreenUnlockSkin.h"
@@ -43,9 +41,9 @@
 #include "skins/SkinIcon.h"
 #include "skins/SkinScreens.h"
 #include "skins/SkinTemplates.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
-#include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +98,7 @@ bool WriteIconSheet(const std::string& path) {
     }
     for (int i = 0; i < Skins::SkinHoseCount; ++i) {
         const auto name = std::string(Skins::SkinName(static_cast<TypeSkinHoseEnum>(i)));
-        auto model = Skins::SkinModelReader::ReadFile(engine::Paths::assets_dir() / "skins" / "models" / (name + ".json"));
+        auto model = Skins::SkinModelReader::Load(engine::Paths::assets_dir() / "skins" / "models" / (name + ".json"));
         if (!model) return false;
         for (int locked = 0; locked < 2; ++locked) {
             const auto picture = Skins::SkinIconPainter::Paint(*model, locked != 0);
@@ -227,71 +225,40 @@ engine::Routine Script(Run& run) {
     run.done = true;
 }
 
-void DrawFrame(engine::render::Renderer& renderer, engine::ui::UiSystem& ui, glm::ivec2 drawable) {
-    renderer.set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
-    renderer.begin_frame(drawable.x, drawable.y);
-    engine::render::SceneDrawing::draw(renderer, drawable.x, drawable.y);
-    ui.render(renderer);
-    renderer.end_frame();
-}
-
 int RunScreens(const Options& o) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Couldn't start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
+    std::filesystem::create_directories(o.out);
+    const auto data = std::filesystem::temp_directory_path() / ("carwash_skins_preview_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    engine::PlatformOptions po;
+    po.title = "Car Wash - skins";
+    po.fixed_step = true;
+    po.width = o.width;
+    po.height = o.height;
+    po.data_dir = data;
+    po.frames = 60 * 60 + 1;
     int code = 0;
     {
-        std::unique_ptr<engine::SdlWindow> window;
-        try {
-            engine::SdlWindow::Options wo;
-            wo.width = o.width;
-            wo.height = o.height;
-            window = std::make_unique<engine::SdlWindow>(wo);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            SDL_Quit();
-            return 1;
-        }
-        auto renderer = engine::render::GlesRenderer::create();
-        if (!renderer) {
-            SDL_Quit();
-            return 1;
-        }
-        {
-            std::filesystem::create_directories(o.out);
-            const auto data = std::filesystem::temp_directory_path() / ("carwash_skins_preview_" + std::to_string(::getpid()));
-            std::filesystem::remove_all(data);
-            engine::Paths::set_data_dir(data);
-            engine::Engine engine;
-            engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
-            engine::ads::LocalAdsService ads(
-                engine, engine::ads::LocalAdsSettings::load_file(engine::Paths::assets_dir() / "ads" / "local_ads.json"));
-            Scenes::RegisterAll(engine);
-            engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
-            ui.set_screen_size(glm::vec2(window->size()));
-            engine.add_hook(engine::FramePhase::Input, [&] { window->poll(engine.input()); });
-            engine.add_hook(engine::FramePhase::Render, [&] {
-                DrawFrame(*renderer, ui, window->drawable_size());
-                engine::render::FrameCapture::serve(*renderer);
-                window->swap();
-            });
-            Run run;
-            run.out = o.out;
-            run.wash = o.wash;
-            if (!engine.scenes().load_first(Scenes::kLoading)) code = 1;
-            auto* driver = engine::GameObject::create("SkinsPreview");
-            engine::dont_destroy_on_load(driver);
-            engine::start_routine(driver, Script(run));
-            for (int frame = 0; code == 0 && !run.done && frame < 60 * 60; ++frame) engine.tick(1.0f / 60.0f);
-            engine.tick(1.0f / 60.0f);
-            if (!run.done || run.failed) code = 1;
-            engine.shutdown();
-            std::filesystem::remove_all(data);
-        }
-        renderer.reset();
+        auto platform = engine::Platform::start(po);
+        if (!platform) return 1;
+        engine::Engine& engine = platform->engine();
+        engine.set_settings(std::make_unique<engine::Settings>(data / "settings.json"));
+        engine::ads::LocalAdsService ads(
+            engine, engine::ads::LocalAdsSettings::load_file(engine::Paths::assets_dir() / "ads" / "local_ads.json"));
+        Scenes::RegisterAll(engine);
+        platform->before_scene([](engine::render::Renderer& r) { Game::VehiclePortraits::Shared().Draw(r); });
+        Run run;
+        run.out = o.out;
+        run.wash = o.wash;
+        if (!engine.scenes().load_first(Scenes::kLoading)) code = 1;
+        auto* driver = engine::GameObject::create("SkinsPreview");
+        engine::dont_destroy_on_load(driver);
+        engine::start_routine(driver, Script(run));
+        // One frame more after the script is done, so its last picture is written.
+        bool last = false;
+        while (code == 0 && !last && platform->step()) last = run.done;
+        if (!run.done || run.failed) code = 1;
     }
-    SDL_Quit();
+    std::filesystem::remove_all(data);
     return code;
 }
 

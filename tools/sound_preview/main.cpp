@@ -9,11 +9,10 @@
 // when the file gave no clips or any clip has a problem.
 
 #include "engine/services/Log.h"
+#include "engine/services/Paths.h"
 #include "engine/services/sound/SoundClipStats.h"
 #include "engine/services/sound/SoundRecipeParser.h"
 #include "engine/services/sound/SoundSynth.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,19 +57,11 @@ bool write_wav(const std::filesystem::path& path, const engine::SoundClip& clip)
     return static_cast<bool>(out);
 }
 
-std::filesystem::path default_recipes() {
-    std::filesystem::path base;
-    if (char* dir = SDL_GetBasePath()) {
-        base = dir;
-        SDL_free(dir);
-    }
-    return base / "assets" / "sounds" / "recipes.json";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path recipes = default_recipes();
+    engine::Paths::set_executable(argc > 0 ? argv[0] : nullptr);
+    std::filesystem::path recipes = engine::Paths::assets_dir() / "sounds" / "recipes.json";
     std::filesystem::path out_dir = "sound_preview";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -6,15 +6,14 @@
 //           [--tap X,Y,FRAME]...
 //
 // With --screenshot the frame N (default 30) is written as a PNG and the demo quits. --tap
-// presses the mouse at window pixel (X, Y) (origin top-left) on FRAME and lifts it three frames
-// later, to try the controls without a hand on the mouse. Run it from the build folder (it reads
+// presses the mouse at window pixel (X, Y) (origin top-left) on FRAME and lifts it on the next
+// frame, to try the controls without a hand on the mouse. Run it from the build folder (it reads
 // assets/fonts there) or set CARWASH_ASSETS.
 
-#include "engine/app/Engine.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
 #include "engine/services/Log.h"
+#include "engine/services/Paths.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -29,8 +28,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -44,18 +41,13 @@ using namespace engine::ui;
 
 namespace {
 
-struct Tap {
-    glm::vec2 at;
-    long frame;
-};
-
 struct Options {
     std::string show = "menu";
     std::string screenshot;
     long frames = 0;
     int width = 540;
     int height = 960;
-    std::vector<Tap> taps;
+    std::vector<ScriptedTap> taps;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -69,8 +61,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--width" && (v = next())) o.width = std::atoi(v);
         else if (a == "--height" && (v = next())) o.height = std::atoi(v);
         else if (a == "--tap" && (v = next())) {
-            Tap t{};
-            if (std::sscanf(v, "%f,%f,%ld", &t.at.x, &t.at.y, &t.frame) != 3) return false;
+            ScriptedTap t{};
+            if (std::sscanf(v, "%d,%d,%lld", &t.x, &t.y, &t.frame) != 3) return false;
             o.taps.push_back(t);
         } else {
             std::fprintf(stderr, "ui_demo: unknown or incomplete option '%s'\n", a.c_str());
@@ -364,105 +356,60 @@ void build_gallery(Canvas* canvas) {
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "ui_demo: couldn't start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
+    Paths::set_executable(argv[0]);
+    PlatformOptions po;
+    po.title = "Car Wash UI";
+    po.width = opt.width;
+    po.height = opt.height;
+    po.vsync = opt.screenshot.empty();
+    po.fixed_step = !opt.screenshot.empty();
+    po.frames = opt.frames;
+    po.load_sounds = false;
+    po.taps = opt.taps;
+    if (const char* assets = std::getenv("CARWASH_ASSETS")) po.assets_dir = assets;
+    auto platform = Platform::start(po);
+    if (!platform) return 1;
+    Engine& engine = platform->engine();
+    UiSystem& ui = platform->ui();
     int code = 0;
-    {
-        std::unique_ptr<SdlWindow> window;
-        try {
-            SdlWindow::Options wo;
-            wo.title = "Car Wash UI";
-            wo.width = opt.width;
-            wo.height = opt.height;
-            wo.vsync = opt.screenshot.empty();
-            window = std::make_unique<SdlWindow>(wo);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ui_demo: %s\n", e.what());
-            SDL_Quit();
-            return 1;
-        }
-        auto renderer = render::GlesRenderer::create();
-        if (!renderer) {
-            SDL_Quit();
-            return 1;
-        }
-        renderer->set_clear_color({0.42f, 0.78f, 1.0f, 1.0f});
-        Engine engine;
-        const char* assets = std::getenv("CARWASH_ASSETS");
-        UiSystem ui(engine, UiSystem::Options{assets ? assets : "assets"});
-        ui.set_screen_size(window->size());
 
-        if (opt.show == "sprites") build_gallery(WidgetFactory::canvas("Gallery", 1000));
-        Demo demo;
-        build_background(WidgetFactory::canvas("Scene", -10));
-        build_menu(WidgetFactory::canvas("Menu", 0), demo);
-        build_top_bar(WidgetFactory::canvas("TopBar", 10), demo);
-        build_settings(WidgetFactory::canvas("Settings", 100), demo);
-        demo.settings->set_active(opt.show == "settings");
+    if (opt.show == "sprites") build_gallery(WidgetFactory::canvas("Gallery", 1000));
+    Demo demo;
+    build_background(WidgetFactory::canvas("Scene", -10));
+    build_menu(WidgetFactory::canvas("Menu", 0), demo);
+    build_top_bar(WidgetFactory::canvas("TopBar", 10), demo);
+    build_settings(WidgetFactory::canvas("Settings", 100), demo);
+    demo.settings->set_active(opt.show == "settings");
 
-        bool open = true;
-        long frame = 0;
-        long tap_release = -1;
-        glm::vec2 tap_at{0.0f};
-        engine.add_hook(FramePhase::Input, [&] {
-            open = window->poll(engine.input()) && open;
-            ui.set_screen_size(window->size());
-            ui.set_pixel_ratio(static_cast<float>(window->drawable_size().x) / static_cast<float>(std::max(1, window->size().x)));
-            for (const Tap& t : opt.taps) {
-                if (t.frame == frame) {
-                    tap_at = {t.at.x, window->size().y - t.at.y};
-                    engine.input().set_mouse_position(tap_at);
-                    engine.input().set_mouse_button(0, true);
-                    tap_release = frame + 3;
-                }
-            }
-            if (frame == tap_release) {
-                engine.input().set_mouse_position(tap_at);
-                engine.input().set_mouse_button(0, false);
-            }
-        });
-        engine.add_hook(FramePhase::AfterUpdate, [&] {
-            // The counter counts towards the balance, a fifth of the way a frame.
-            if (demo.shown != demo.money) {
-                const long long d = demo.money - demo.shown;
-                const long long step = std::llabs(d) / 5 > 1 ? d / 5 : (d > 0 ? 1 : -1);
-                demo.shown += step;
-                if (std::llabs(demo.money - demo.shown) < 2) demo.shown = demo.money;
-            }
-            demo.coins->set_text(short_money(demo.shown));
-            const float t = static_cast<float>(engine.time().unscaled_time());
-            demo.play->set_local_scale(glm::vec3(1.0f + 0.035f * std::sin(t * 4.0f)));
-            demo.progress->set_fill_amount(0.62f);
-            demo.timer->set_fill_amount(0.7f - std::fmod(t * 0.05f, 0.7f));
-        });
-        engine.add_hook(FramePhase::Render, [&] {
-            const glm::ivec2 d = window->drawable_size();
-            renderer->begin_frame(d.x, d.y);
-            ui.render(*renderer);
-            renderer->end_frame();
-            if (!opt.screenshot.empty() && frame + 1 == opt.frames) {
-                render::Image shot;
-                if (!renderer->read_pixels(shot) || !shot.write_png(opt.screenshot)) code = 1;
-                else std::printf("ui_demo: wrote %s (%dx%d), %zu quads in %zu draws\n", opt.screenshot.c_str(),
-                                 shot.width, shot.height, ui.stats().quads, ui.stats().draw_commands);
-            }
-            window->swap();
-        });
-        if (opt.show == "toast") Toast::show("Not enough money!", 10.0f);
-
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        for (; open && (opt.frames == 0 || frame < opt.frames); ++frame) {
-            const auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (!opt.screenshot.empty() || frame == 0) dt = 1.0f / 60.0f;
-            engine.tick(dt);
+    engine.add_hook(FramePhase::AfterUpdate, [&] {
+        // The counter counts towards the balance, a fifth of the way a frame.
+        if (demo.shown != demo.money) {
+            const long long d = demo.money - demo.shown;
+            const long long step = std::llabs(d) / 5 > 1 ? d / 5 : (d > 0 ? 1 : -1);
+            demo.shown += step;
+            if (std::llabs(demo.money - demo.shown) < 2) demo.shown = demo.money;
         }
-        engine.shutdown();
-    }
-    SDL_Quit();
+        demo.coins->set_text(short_money(demo.shown));
+        const float t = static_cast<float>(engine.time().unscaled_time());
+        demo.play->set_local_scale(glm::vec3(1.0f + 0.035f * std::sin(t * 4.0f)));
+        demo.progress->set_fill_amount(0.62f);
+        demo.timer->set_fill_amount(0.7f - std::fmod(t * 0.05f, 0.7f));
+    });
+    // Only the canvases: the screen behind them is the sky's colour.
+    platform->draw_with([&ui](render::Renderer& renderer, glm::ivec2 drawable) {
+        renderer.set_clear_color({0.42f, 0.78f, 1.0f, 1.0f});
+        renderer.begin_frame(drawable.x, drawable.y);
+        ui.render(renderer);
+        renderer.end_frame();
+    });
+    platform->after_draw([&](render::Renderer& renderer) {
+        if (opt.screenshot.empty() || platform->frame() + 1 != opt.frames) return;
+        render::Image shot;
+        if (!renderer.read_pixels(shot) || !shot.write_png(opt.screenshot)) code = 1;
+        else std::printf("ui_demo: wrote %s (%dx%d), %zu quads in %zu draws\n", opt.screenshot.c_str(),
+                         shot.width, shot.height, ui.stats().quads, ui.stats().draw_commands);
+    });
+    if (opt.show == "toast") Toast::show("Not enough money!", 10.0f);
+    platform->run();
     return code;
 }

@@ -23,7 +23,7 @@
 // Needs a display for pictures (Xvfb works: software Mesa gives GL ES 3). Exit status: 0 fine,
 // 1 a vehicle failed to load or a picture failed, 2 bad options.
 
-#include "engine/backend/sdl/GlesRenderer.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Environment.h"
@@ -33,21 +33,21 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/TextLayout.h"
-#include "engine/render/ui/QuadBatch.h"
-#include "engine/render/ui/SpriteAtlas.h"
-#include "engine/render/ui/UiSprites.h"
+#include "engine/render/sprites/QuadBatch.h"
+#include "engine/render/sprites/SpriteAtlas.h"
+#include "engine/render/sprites/UiSprites.h"
 #include "engine/services/Log.h"
-#include "game/content/ContentNames.h"
-#include "game/content/VehicleCatalogue.h"
-#include "game/content/WashAim.h"
-#include "game/content/WashSweep.h"
-
-#include <SDL.h>
+#include "engine/services/Paths.h"
+#include "game/vehicles/ContentNames.h"
+#include "game/vehicles/VehicleCatalogue.h"
+#include "game/vehicles/WashAim.h"
+#include "game/vehicles/WashSweep.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,10 +242,8 @@ Camera StepCamera(const Content::VehicleModel& v) {
     return cam;
 }
 
-bool Render(GlesRenderer& renderer, SDL_Window* window, const Bay& bay, Content::VehicleModel& v, int step, Label& label,
-            Image& out) {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
+void Render(Renderer& renderer, glm::ivec2 drawable, const Bay& bay, Content::VehicleModel& v, int step, Label& label) {
+    const int w = drawable.x, h = drawable.y;
     const float angle = step > 0 ? v.Steps[static_cast<std::size_t>(step - 1)].AngelStep : 0.0f;
     Camera cam = step > 0 ? StepCamera(v) : ShowcaseCamera(v);
     cam.set_screen_size(w, h);
@@ -277,9 +275,6 @@ bool Render(GlesRenderer& renderer, SDL_Window* window, const Bay& bay, Content:
     renderer.draw_scene(cam, list, bay.env);
     renderer.draw_ui(batch);
     renderer.end_frame();
-    const bool ok = renderer.read_pixels(out);
-    SDL_GL_SwapWindow(window);
-    return ok;
 }
 
 // Three across: each picture's middle (540 x 660 from y = 120) at half size.
@@ -351,9 +346,8 @@ int Report(const Content::VehicleCatalogue& catalogue, const std::vector<TypeLev
 int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) return 2;
-    char* base = SDL_GetBasePath();
-    const std::string besideExecutable = std::string(base ? base : "./") + "assets";
-    SDL_free(base);
+    engine::Paths::set_executable(argv[0]);
+    const std::string besideExecutable = engine::Paths::assets_dir().string();
     if (opt.assets.empty()) opt.assets = besideExecutable;
     Content::ContentIssues issues;
     const auto catalogue = Content::VehicleCatalogue::Load(opt.assets, issues);
@@ -370,39 +364,27 @@ int main(int argc, char** argv) {
     }
     if (opt.report) return Report(*catalogue, types);
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    SDL_Window* window = SDL_CreateWindow("Car Wash - vehicles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                          kHeight, SDL_WINDOW_OPENGL);
-    if (!window) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow("Car Wash - vehicles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                  SDL_WINDOW_OPENGL);
-    }
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "no window or OpenGL ES 3.0 context: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+    engine::PlatformOptions po;
+    po.title = "Car Wash - vehicles";
+    po.width = kWidth;
+    po.height = kHeight;
+    po.msaa = 4;
+    po.load_sounds = false;
+    po.ui = false;
+    po.assets_dir = opt.assets;
+    auto platform = engine::Platform::start(po);
+    if (!platform) return 1;
 
     int status = 0;
     {
-        auto renderer = GlesRenderer::create();
-        if (!renderer) {
-            status = 1;
-        } else {
+        {
+            Renderer* renderer = &platform->renderer();
+            // One frame a picture: the view being taken is drawn, then read back.
+            std::function<void(Renderer&, glm::ivec2)> drawView;
+            platform->draw_with([&drawView](Renderer& r, glm::ivec2 drawable) { drawView(r, drawable); });
+            Image picture;
+            bool read = false;
+            platform->after_draw([&](Renderer& r) { read = r.read_pixels(picture); });
             renderer->set_clear_color(Hex(0xCDEBFF));
             std::filesystem::create_directories(opt.out);
             Bay bay;
@@ -432,10 +414,14 @@ int main(int argc, char** argv) {
                     Shot shot;
                     shot.name = v->Name + (view > 0 ? "_step" + std::to_string(view) : "") + (opt.half ? "_half" : "") +
                                 (opt.swept ? "_swept" : "");
-                    if (!Render(*renderer, window, bay, *v, view, *label, shot.image)) {
+                    drawView = [&, view](Renderer& r, glm::ivec2 drawable) { Render(r, drawable, bay, *v, view, *label); };
+                    read = false;
+                    platform->step();
+                    if (!read) {
                         status = 1;
                         continue;
                     }
+                    shot.image = std::move(picture);
                     const std::string path = (std::filesystem::path(opt.out) / (shot.name + ".png")).string();
                     if (!shot.image.write_png(path)) status = 1;
                     else std::printf("%s\n", path.c_str());
@@ -448,8 +434,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }

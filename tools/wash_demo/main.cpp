@@ -11,7 +11,7 @@
 //                        the same input path as the mouse (pointer moves and button presses)
 //   --frames N           stop after N frames (default: until the window closes, or until the last
 //                        screenshot; headless: 1200)
-//   --headless           no window, no drawing (for timing and for checking that a run washes)
+//   --headless           no window: the null renderer (for timing and for checking that a run washes)
 //   --screenshot FILE@N  writes the window's frame N (from 0) to FILE (PNG); may be repeated
 //
 // Prints the level's progress now and then and "washed in N frames" when the last step is done.
@@ -20,33 +20,25 @@
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
 #include "core/utilities/Random.h"
-#include "engine/app/Engine.h"
-#include "engine/backend/headless/NullRenderer.h"
-#include "engine/backend/sdl/GlesRenderer.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/FrameCapture.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderMath.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/assets/Addressables.h"
-#include "engine/services/sound/SoundLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetFactory.h"
-#include "game/content/ContentNames.h"
+#include "game/vehicles/ContentNames.h"
 #include "game/autoplay/WashAutoPlayer.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
 #include "game/wash/WashBay.h"
 #include "persistence/DataManager.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,11 +57,6 @@ using Common::BaseLogic::StateGameEnum;
 
 namespace {
 
-struct Shot {
-    std::string path;
-    long long frame = 0;
-};
-
 struct Options {
     std::string vehicle = "Taxi";
     std::string assets;
@@ -78,7 +65,7 @@ struct Options {
     long long frames = 0;
     int width = 540, height = 960;
     unsigned seed = 7;
-    std::vector<Shot> shots;
+    std::vector<engine::ScriptedShot> shots;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -174,10 +161,8 @@ engine::Routine Start(Demo& demo, const Options& o, std::shared_ptr<const Conten
         co_return;
     }
     Level::LevelController* level = demo.level;
-    Game::WashBayOptions bayOptions;
-    bayOptions.drawing = !o.headless;
-    demo.bay = Game::WashBay::Build(demo.level->SharedVehicle(), bayOptions);
-    Game::WashController* wash = demo.bay.wash;
+    demo.bay = Game::WashBay::Build(demo.level->SharedVehicle());
+    Game::WashController* wash = demo.bay.wash.get();
     Game::InputController* input = demo.input;
 
     level->OnSetNewStepAction = [wash](const Level::LevelStep& step, float percent) { wash->SetStep(step, percent); };
@@ -225,16 +210,22 @@ int main(int argc, char** argv) {
                              "[--screenshot FILE@N]... [--assets DIR] [--size WxH] [--seed N]\n");
         return 2;
     }
-    char* base = SDL_GetBasePath();
-    const std::filesystem::path besideExecutable = std::filesystem::path(base ? base : "./") / "assets";
-    SDL_free(base);
-    engine::Paths::set_assets_dir(opt.assets.empty() ? besideExecutable : std::filesystem::path(opt.assets));
-    const auto data = std::filesystem::temp_directory_path() / "carwash_wash_demo";
-    std::filesystem::create_directories(data);
-    engine::Paths::set_data_dir(data);
+    engine::Paths::set_executable(argv[0]);
+    engine::PlatformOptions po;
+    po.title = "Car Wash - wash demo";
+    po.fixed_step = true;
+    po.headless = opt.headless;
+    po.width = opt.width;
+    po.height = opt.height;
+    po.assets_dir = opt.assets;
+    po.data_dir = std::filesystem::temp_directory_path() / "carwash_wash_demo";
+    po.shots = opt.shots;
+    po.frames = opt.frames;
+    if (po.frames == 0 && opt.shots.empty() && opt.headless) po.frames = 1200;
     Utilities::Random::Shared().InitState(opt.seed);
 
     Content::ContentIssues issues;
+    if (!po.assets_dir.empty()) engine::Paths::set_assets_dir(po.assets_dir);
     auto loadedCatalogue = Content::VehicleCatalogue::Load(engine::Paths::assets_dir(), issues);
     const auto type = Content::ParseVehicleName(opt.vehicle);
     if (!loadedCatalogue || !type || !loadedCatalogue->Find(*type)) {
@@ -244,95 +235,41 @@ int main(int argc, char** argv) {
     }
     auto catalogue = std::make_shared<const Content::VehicleCatalogue>(std::move(*loadedCatalogue));
 
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::render::Renderer> renderer;
-    if (!opt.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-            return 1;
-        }
-        try {
-            window = std::make_unique<engine::SdlWindow>(
-                engine::SdlWindow::Options{.title = "Car Wash - wash demo", .width = opt.width, .height = opt.height});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            SDL_Quit();
-            return 1;
-        }
-        renderer = engine::render::GlesRenderer::create();
-        if (!renderer) {
-            SDL_Quit();
-            return 1;
-        }
-    } else {
-        renderer = std::make_unique<engine::render::NullRenderer>();
-    }
+    auto platform = engine::Platform::start(po);
+    if (!platform) return 1;
+    engine::Engine& engine = platform->engine();
+    Common::BaseLogic::Data::DataManager::Instance().Init("WashDemo", true, std::nullopt, "EN");
+    Level::LevelController::RegisterVehicleAddresses(engine.assets(), catalogue);
+    const glm::vec2 screen(platform->backend().window_size());
 
-    int status = 0;
-    {
-        engine::Engine engine;
-        (void)engine::SoundLibrary::load_file(engine::Paths::assets_dir() / "sounds" / "recipes.json", engine.sound());
-        Common::BaseLogic::Data::DataManager::Instance().Init("WashDemo", true, std::nullopt, "EN");
-        Level::LevelController::RegisterVehicleAddresses(engine.assets(), catalogue, {.drawing = !opt.headless});
-        engine::ui::UiSystem ui(engine, {.assets_dir = engine::Paths::assets_dir()});
-        const glm::vec2 screen = window ? glm::vec2(window->size()) : glm::vec2(opt.width, opt.height);
-        ui.set_screen_size(screen);
-
-        Demo demo;
-        bool open = true;
-        long long frame = 0;
-        engine.add_hook(engine::FramePhase::Input, [&] {
-            if (window) open = window->poll(engine.input()) && open;
-            if (demo.autoPlayer && !demo.won) demo.autoPlayer->Feed();
-        });
-        engine.add_hook(engine::FramePhase::Render, [&] {
-            const glm::ivec2 size = window ? window->drawable_size() : glm::ivec2(opt.width, opt.height);
-            renderer->set_clear_color(glm::vec4(engine::render::SceneDrawing::environment().sky.horizon, 1.0f));
-            renderer->begin_frame(size.x, size.y);
-            engine::render::SceneDrawing::draw(*renderer, size.x, size.y);
-            ui.render(*renderer);
-            renderer->end_frame();
-            for (const Shot& shot : opt.shots) {
-                if (shot.frame == frame) {
-                    engine::render::FrameCapture::request(shot.path, [](bool ok, const std::string& path) {
-                        std::printf(ok ? "screenshot: %s\n" : "screenshot failed: %s\n", path.c_str());
-                    });
-                }
-            }
-            engine::render::FrameCapture::serve(*renderer);
-            if (window) window->swap();
-        });
-
-        engine::start_routine(nullptr, Start(demo, opt, catalogue, *type, engine, screen));
-        long long frames = opt.frames;
-        if (frames == 0) {
-            for (const Shot& s : opt.shots) frames = std::max(frames, s.frame + 1);
-            if (frames == 0 && opt.headless) frames = 1200;
-        }
-        float lastShown = -1.0f;
-        for (; open && !demo.failed && (frames == 0 || frame < frames); ++frame) {
-            engine.tick(1.0f / 60.0f);
-            if (demo.ready && demo.level) {
-                const float shown = demo.hud ? demo.hud->Progress() : 0.0f;
-                if (frame % 120 == 0 && shown != lastShown) {
-                    std::printf("frame %lld: progress %.0f%%\n", frame, static_cast<double>(shown * 100.0f));
-                    lastShown = shown;
-                    if (std::getenv("WASH_DEMO_DEBUG")) {
-                        for (const auto& c : demo.bay.wash->ChangeCounterList()) std::printf("  surface %.3f%s\n", static_cast<double>(c.T), c.IsComplete ? " done" : "");
-                        std::printf("  blocked %d spraying %d\n", demo.input->IsBlocked(), demo.bay.jet->IsSpraying());
-                    }
-                }
-            }
-            if (demo.won && frame == demo.wonFrame + 1) std::printf("washed in %lld frames\n", demo.wonFrame);
-        }
+    Demo demo;
+    engine.add_hook(engine::FramePhase::Input, [&] {
+        if (demo.autoPlayer && !demo.won) demo.autoPlayer->Feed();
+    });
+    engine::start_routine(nullptr, Start(demo, opt, catalogue, *type, engine, screen));
+    float lastShown = -1.0f;
+    platform->run([&] {
+        const long long frame = platform->frame() - 1;
         if (demo.failed) {
-            std::fprintf(stderr, "the vehicle could not be loaded; see the lines above\n");
-            status = 1;
+            engine::Application::quit();
+            return;
         }
-        engine.shutdown();
+        if (demo.ready && demo.level) {
+            const float shown = demo.hud ? demo.hud->Progress() : 0.0f;
+            if (frame % 120 == 0 && shown != lastShown) {
+                std::printf("frame %lld: progress %.0f%%\n", frame, static_cast<double>(shown * 100.0f));
+                lastShown = shown;
+                if (std::getenv("WASH_DEMO_DEBUG")) {
+                    for (const auto& c : demo.bay.wash->ChangeCounterList()) std::printf("  surface %.3f%s\n", static_cast<double>(c.T), c.IsComplete ? " done" : "");
+                    std::printf("  blocked %d spraying %d\n", demo.input->IsBlocked(), demo.bay.jet->IsSpraying());
+                }
+            }
+        }
+        if (demo.won && frame == demo.wonFrame + 1) std::printf("washed in %lld frames\n", demo.wonFrame);
+    });
+    if (demo.failed) {
+        std::fprintf(stderr, "the vehicle could not be loaded; see the lines above\n");
+        return 1;
     }
-    renderer.reset();
-    window.reset();
-    if (!opt.headless) SDL_Quit();
-    return status;
+    return 0;
 }

@@ -16,7 +16,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/ui/QuadBatch.h"
+#include "engine/render/sprites/QuadBatch.h"
 
 #include <glm/glm.hpp>
 
@@ -28,6 +28,7 @@ struct RenderStats {
     int culled = 0;        // draw items skipped because they were outside the view
     int scene_passes = 0;  // draw_scene calls
     int ui_quads = 0;
+    int ui_uploads = 0;    // UI batches whose vertices went to the GPU (unchanged ones are not sent)
     int particles = 0;
 };
 

@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 bool development = CARWASH_DEVELOPMENT != 0;
-bool headless = false;
 bool quitting = false;
 
 std::string& failure_message() {
@@ -55,8 +54,6 @@ std::string Application::system_language() { return code_of(SystemLanguage::curr
 
 bool Application::set_system_language(std::string_view code) { return SystemLanguage::set_override(code); }
 
-bool Application::is_headless() { return headless; }
-void Application::set_headless(bool h) { headless = h; }
 void Application::quit() { quitting = true; }
 bool Application::quit_requested() { return quitting; }
 void Application::reset_quit() {

@@ -24,8 +24,6 @@ public:
 
     // -1 never sleeps, as phones take it.
     static int sleep_timeout;
-    [[nodiscard]] static bool is_headless();
-    static void set_headless(bool headless);
 
     static void quit();
     [[nodiscard]] static bool quit_requested();

@@ -1,6 +1,6 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/sprites/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"

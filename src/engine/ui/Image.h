@@ -13,7 +13,7 @@
 // Sprites are named in the UI sprite atlas of the running UiSystem (see UiSpriteLibrary), or
 // given directly. An optional vertical gradient multiplies the colour from top to bottom.
 
-#include "engine/render/ui/Sprite.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/ui/OpenPage.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Toast.h"
 

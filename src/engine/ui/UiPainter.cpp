@@ -1,6 +1,6 @@
 #include "engine/ui/UiPainter.h"
 
-#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/sprites/SpriteAtlas.h"
 
 #include <cmath>
 #include <utility>

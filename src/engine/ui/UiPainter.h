@@ -6,8 +6,8 @@
 // Valid only inside Graphic::populate.
 
 #include "engine/render/TextureBase.h"
-#include "engine/render/ui/QuadBatch.h"
-#include "engine/render/ui/Sprite.h"
+#include "engine/render/sprites/QuadBatch.h"
+#include "engine/render/sprites/Sprite.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine::render {

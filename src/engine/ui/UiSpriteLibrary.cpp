@@ -1,7 +1,7 @@
 #include "engine/ui/UiSpriteLibrary.h"
 
-#include "engine/render/ui/ShapeCanvas.h"
-#include "engine/render/ui/UiSprites.h"
+#include "engine/render/sprites/ShapeCanvas.h"
+#include "engine/render/sprites/UiSprites.h"
 
 #include <cmath>
 

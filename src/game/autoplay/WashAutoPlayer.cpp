@@ -4,8 +4,8 @@
 #include "engine/paint/JetPainter.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/render/RenderMath.h"
-#include "game/content/VehicleModel.h"
-#include "game/content/WashAim.h"
+#include "game/vehicles/VehicleModel.h"
+#include "game/vehicles/WashAim.h"
 #include "game/level/LevelStep.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 namespace Common::BaseLogic::Game {
 
 WashAutoPlayer::WashAutoPlayer(const WashBay& bay, InputController& input, engine::Input& pointer, glm::vec2 grip)
-    : bay_(bay), input_(input), pointerInput_(pointer), grip_(grip), pointer_(grip) {}
+    : bay_(bay), input_(&input), pointerInput_(pointer), grip_(grip), pointer_(grip) {}
 
 bool WashAutoPlayer::TurntableAt(const LevelSystem::LevelStep& step) const {
     // The aims are worked out for the step's angle: washing waits until the turntable stands there.
@@ -30,9 +30,13 @@ void WashAutoPlayer::Release() {
 }
 
 void WashAutoPlayer::Feed() {
-    const LevelSystem::LevelStep* step = bay_.wash ? bay_.wash->CurrentLevelStep() : nullptr;
+    if (!input_ || !bay_.wash) {
+        Release(); // the scene is gone
+        return;
+    }
+    const LevelSystem::LevelStep* step = bay_.wash->CurrentLevelStep();
     if (step != step_) Prepare(step);
-    if (input_.IsBlocked() || !step || !TurntableAt(*step)) {
+    if (input_->IsBlocked() || !step || !TurntableAt(*step)) {
         if (down_) pointerInput_.set_mouse_button(0, false);
         down_ = false;
         return;
@@ -50,9 +54,9 @@ void WashAutoPlayer::Feed() {
         down_ = false;
         return;
     }
-    const float pitch = input_.Pitch(), yaw = input_.Yaw();
+    const float pitch = input_->Pitch(), yaw = input_->Yaw();
     const bool arrived =
-        std::abs(input_.CurrentPitch() - target_.x) < 0.4f && std::abs(input_.CurrentYaw() - target_.y) < 0.4f;
+        std::abs(input_->CurrentPitch() - target_.x) < 0.4f && std::abs(input_->CurrentYaw() - target_.y) < 0.4f;
     if (sweeping_) {
         // Crosshatching the whole aim range, as the washability check does, for the dirt the aims
         // found above do not reach.
@@ -81,7 +85,7 @@ void WashAutoPlayer::Feed() {
     const float speed = 1.5f;  // degrees a frame
     const float dPitch = std::clamp(target_.x - pitch, -speed, speed);
     const float dYaw = std::clamp(target_.y - yaw, -speed, speed);
-    const auto& s = input_.AimSettings();
+    const auto& s = input_->AimSettings();
     pointer_ += glm::vec2(dYaw / s.yawSensitivity, -dPitch / s.pitchSensitivity);
     pointerInput_.set_mouse_position(pointer_);
 }
@@ -93,7 +97,7 @@ void WashAutoPlayer::Prepare(const LevelSystem::LevelStep* step) {
     rounds_ = 0;
     sweeping_ = false;
     waypoints_.clear();
-    const auto& l = input_.AimSettings();
+    const auto& l = input_->AimSettings();
     bool forth = true;
     for (float p = l.pitchMin; p <= l.pitchMax + 1e-3f; p += 1.0f, forth = !forth) {
         waypoints_.push_back({p, forth ? l.yawMin : l.yawMax});

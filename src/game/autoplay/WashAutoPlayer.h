@@ -6,8 +6,9 @@
 // dirt, and holds the button down while the input is free; dirt no aim reaches is crosshatched
 // over the whole range.
 //
-// Feed() is called in the input phase of every frame, before the game reads the input. The bay
-// and the input controller must outlive the player (they belong to the same scene). The finger
+// Feed() is called in the input phase of every frame, before the game reads the input. The player
+// holds the bay's parts and the input controller through Refs: once their scene is gone it only
+// lifts the finger. The finger
 // starts every press at `grip` (window pixels from the bottom left), so it never wanders onto the
 // interface; aims are relative drags, so a new press goes on where the last one stopped.
 
@@ -53,8 +54,8 @@ private:
     void Retarget(float pitch, float yaw);
     [[nodiscard]] bool TurntableAt(const LevelSystem::LevelStep& step) const;
 
-    const WashBay& bay_;
-    InputController& input_;
+    WashBay bay_; // a copy: its parts are Refs
+    engine::Ref<InputController> input_;
     engine::Input& pointerInput_;
     glm::vec2 grip_;
     glm::vec2 pointer_;

@@ -14,7 +14,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 #include <glm/vec2.hpp>
 

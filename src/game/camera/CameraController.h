@@ -14,7 +14,7 @@
 #include "game/camera/MainMetaGarageCamera.h"
 
 #include "engine/render/Geometry.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 namespace Common::BaseLogic::Game::CameraSystem {
 

@@ -1,6 +1,6 @@
 #include "game/camera/FollowCamera.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/World.h"
 
 namespace Common::BaseLogic::Game::CameraSystem {

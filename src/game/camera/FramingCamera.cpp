@@ -1,8 +1,8 @@
 #include "game/camera/FramingCamera.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/Transform.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"

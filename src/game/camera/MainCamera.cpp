@@ -1,7 +1,7 @@
 #include "game/camera/MainCamera.h"
 
 #include "engine/object/Transform.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace Common::BaseLogic::Game::CameraSystem {

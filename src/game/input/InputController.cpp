@@ -1,6 +1,6 @@
 #include "game/input/InputController.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderMath.h"
 #include "engine/ui/UiSystem.h"
 

@@ -3,7 +3,7 @@
 // level (0 to 1, with the number of steps already washed) and every change of the level's stage.
 // The level controller calls both synchronously, in the order the listeners were added.
 
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 
 namespace Common::BaseLogic::Game::LevelSystem {
 

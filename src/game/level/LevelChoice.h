@@ -12,7 +12,7 @@
 // reward is negative is logged and replaced by a fresh over level.
 
 #include "core/utilities/IRandomSource.h"
-#include "game/LevelData.h"
+#include "core/types/LevelData.h"
 
 #include <optional>
 #include <vector>

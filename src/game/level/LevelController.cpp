@@ -4,7 +4,7 @@
 #include "engine/object/Ref.h"
 #include "engine/services/Log.h"
 #include "engine/services/assets/Addressables.h"
-#include "game/content/ContentNames.h"
+#include "game/vehicles/ContentNames.h"
 #include "game/level/LevelChoice.h"
 #include "persistence/DataManager.h"
 
@@ -25,7 +25,7 @@ void LevelController::RegisterVehicleAddresses(engine::Addressables& assets,
                 Content::ContentIssues issues;
                 std::unique_ptr<Content::VehicleModel> vehicle = catalogue->LoadVehicle(type, options, issues);
                 if (!vehicle) {
-                    throw std::runtime_error("the vehicle of " + where.address + " does not load: " + issues.Text());
+                    throw std::runtime_error("the vehicle of " + where.address + " does not load: " + issues.text());
                 }
                 if (vehicle->Steps.empty()) {
                     throw std::runtime_error("the vehicle of " + where.address + " has no wash step; add one to its file");

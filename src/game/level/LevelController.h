@@ -23,9 +23,9 @@
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
 #include "engine/services/assets/AssetHandle.h"
-#include "game/LevelData.h"
-#include "game/content/VehicleBuilder.h"
-#include "game/content/VehicleCatalogue.h"
+#include "core/types/LevelData.h"
+#include "game/vehicles/VehicleBuilder.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/level/ILevelListener.h"
 #include "game/level/LevelStep.h"
 

@@ -9,7 +9,7 @@
 // in playing order. The asset service hands it out as a shared constant; the vehicle inside is
 // painted, so it is held through a pointer to a mutable model.
 
-#include "game/content/VehicleModel.h"
+#include "game/vehicles/VehicleModel.h"
 
 #include <memory>
 #include <vector>

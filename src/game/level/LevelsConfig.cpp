@@ -3,7 +3,7 @@
 #include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
-#include "game/content/ContentNames.h"
+#include "game/vehicles/ContentNames.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 // A broken entry is logged with the file and field and left out; a file that gives no level at
 // all yields one safe level, so the game always has something to play.
 
-#include "game/LevelData.h"
+#include "core/types/LevelData.h"
 
 #include <filesystem>
 #include <vector>

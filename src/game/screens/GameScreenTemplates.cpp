@@ -1,6 +1,6 @@
 #include "game/screens/GameScreenTemplates.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"

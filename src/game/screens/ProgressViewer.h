@@ -20,7 +20,7 @@
 #include "game/level/ILevelListener.h"
 #include "game/screens/PartLevelProgress.h"
 #include "game/screens/VehiclePicture.h"
-#include "ui/widgets/SmoothChangers.h"
+#include "gui/widgets/SmoothChangers.h"
 
 #include <functional>
 #include <vector>

@@ -31,7 +31,7 @@
 #include "game/screens/ScreenTexts.h"
 #include "game/screens/TouchPad.h"
 #include "game/screens/VehiclePicture.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <functional>
 #include <string>

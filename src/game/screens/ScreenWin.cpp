@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Toast.h"
 #include "persistence/DataManager.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 namespace Common::BaseLogic::Game {
 

@@ -26,7 +26,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreenTexts.h"
-#include "ui/GUIScreen.h"
+#include "gui/GUIScreen.h"
 
 #include <glm/vec2.hpp>
 

@@ -3,7 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/Renderer.h"
-#include "game/content/VehicleModel.h"
+#include "game/vehicles/VehicleModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 // Ask for a portrait at any time; the texture is drawn by the next Draw(), which the frame loop's
 // drawing step calls with its renderer inside the frame, before the scene (FrameCapture is served
 // the same way). The texture is ready to hand to the screen at once: it shows the vehicle from
-// the frame it is drawn in on. A headless renderer draws nothing, and nothing is needed there.
+// the frame it is drawn in on. The null renderer of headless runs goes through the same steps.
 //
 //     VehiclePortraits portraits;
 //     auto picture = VehiclePicture::FromTexture(portraits.Request(model));   // any time
-//     engine.add_hook(FramePhase::Render, [&] { renderer.begin_frame(w, h); portraits.Draw(renderer); ... });
+//     platform.before_scene([&](engine::render::Renderer& r) { portraits.Draw(r); });
 //
 // The portraits keep their models until they are drawn. Main thread only.
 

@@ -1,7 +1,7 @@
 #include "game/visual/DirtFinder.h"
 
 #include "core/GameManager.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/wash/VehicleView.h"
 #include "game/wash/WashController.h"
 

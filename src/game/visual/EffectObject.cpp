@@ -1,6 +1,6 @@
 #include "game/visual/EffectObject.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace Common::BaseLogic::Game::VisualSystem {
 

@@ -2,9 +2,9 @@
 
 #include "game/visual/EffectObject.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Template.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

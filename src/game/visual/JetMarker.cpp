@@ -1,8 +1,8 @@
 #include "game/visual/JetMarker.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "game/content/VehicleModel.h"
+#include "engine/render/SceneComponents.h"
+#include "game/vehicles/VehicleModel.h"
 #include "game/wash/WashController.h"
 #include "game/wash/WashObject.h"
 
@@ -39,7 +39,7 @@ void JetMarker::late_update() {
     // The water is on its way: where the whole jet would land.
     engine::paint::Jet full = jet->CurrentJet();
     full.length = glm::length(jet->StartPosition());
-    const engine::GameObject* spawn = wash->Settings().spawnTransform;
+    const engine::GameObject* spawn = wash->Settings().spawnTransform.get();
     const glm::mat4 placed = spawn ? spawn->transform().local_to_world() : glm::mat4(1.0f);
     if (_targets.size() != vehicle->Surfaces.size()) _targets = vehicle->PaintTargets(placed);
     for (auto& target : _targets) target.object_to_world = placed;

@@ -22,7 +22,7 @@
 // of the file still loads. The settings of each scenery are registered as addressable assets
 // under "Visual/<name>", which VisualController loads.
 
-#include "game/LevelTypes.h"
+#include "core/types/LevelTypes.h"
 
 #include "engine/render/Environment.h"
 

@@ -5,7 +5,7 @@
 #include "game/visual/Fireworks.h"
 #include "game/visual/SceneryBackdrop.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/assets/Addressables.h"
 

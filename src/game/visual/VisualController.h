@@ -26,7 +26,7 @@
 #include "engine/async/Task.h"
 #include "engine/object/Component.h"
 #include "engine/object/Template.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/services/assets/AssetHandle.h"
 
 #include <memory>

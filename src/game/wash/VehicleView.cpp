@@ -1,6 +1,6 @@
 #include "game/wash/VehicleView.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/render/scene/SceneComponents.h"
-#include "game/content/VehicleModel.h"
+#include "engine/render/SceneComponents.h"
+#include "game/vehicles/VehicleModel.h"
 
 #include <memory>
 #include <vector>

@@ -139,120 +139,124 @@ engine::render::ParticleEmitterSettings MistSettings() {
 
 WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const WashBayOptions& options) {
     namespace P = engine::render::primitives;
+    // Made within this frame through plain pointers; the bay keeps Refs to them.
     WashBay bay;
+    GameObject *root, *turntable, *spawn, *camera, *aimPivot, *hose, *aim, *water, *paint, *splashObject;
+    engine::render::CameraView* cameraView = nullptr;
+    VehicleView* view = nullptr;
     bay.rig = vehicle ? Content::WashAim::RigFor(*vehicle, options.limits)
                       : Content::WashAim::RigFor(Content::FramingDescription{}, options.limits);
     const bool draw = options.drawing;
 
-    bay.root = GameObject::create("WashBay");
+    root = GameObject::create("WashBay");
     if (draw) {
         SetEnvironment();
         Material ground = Lit(0x9AAAB8, 0.15f);
         ground.texture = FloorTexture();
         ground.uv_scale = {16.0f, 16.0f};
-        AddMesh(bay.root, "Ground", MakeMesh(P::plane({80, 80}, 1)), ground, {0.0f, -0.22f, 0.0f});
+        AddMesh(root, "Ground", MakeMesh(P::plane({80, 80}, 1)), ground, {0.0f, -0.22f, 0.0f});
     }
 
     // The turntable turns with the steps; the vehicle stands on its top (y = 0).
-    bay.turntable = GameObject::create("Turntable", bay.root);
+    turntable = GameObject::create("Turntable", root);
     if (draw) {
-        AddMesh(bay.turntable, "Plate", MakeMesh(P::cylinder(2.1f, 0.22f, 72)), Lit(0x5C6B78, 0.3f), {0.0f, -0.11f, 0.0f});
-        AddMesh(bay.turntable, "Rim", MakeMesh(P::torus(2.1f, 0.07f, 72, 10)), Lit(0xFFC83D, 0.5f), {0.0f, -0.04f, 0.0f});
+        AddMesh(turntable, "Plate", MakeMesh(P::cylinder(2.1f, 0.22f, 72)), Lit(0x5C6B78, 0.3f), {0.0f, -0.11f, 0.0f});
+        AddMesh(turntable, "Rim", MakeMesh(P::torus(2.1f, 0.07f, 72, 10)), Lit(0xFFC83D, 0.5f), {0.0f, -0.04f, 0.0f});
         // Stripes on the plate show the turn even under a round vehicle.
         auto stripe = MakeMesh(P::box({0.25f, 0.01f, 1.2f}));
         for (int i = 0; i < 4; ++i) {
             const float a = 90.0f * static_cast<float>(i);
             const glm::vec3 at = engine::render::euler_degrees(0.0f, a, 0.0f) * glm::vec3(0.0f, 0.005f, 1.45f);
-            AddMesh(bay.turntable, "Stripe", stripe, Lit(0xFFC83D, 0.4f), at, {0.0f, a, 0.0f});
+            AddMesh(turntable, "Stripe", stripe, Lit(0xFFC83D, 0.4f), at, {0.0f, a, 0.0f});
         }
     }
-    bay.spawn = GameObject::create("Spawn", bay.turntable);
-    bay.view = bay.spawn->add_component<VehicleView>();
-    if (draw) bay.view->Show(vehicle);
+    spawn = GameObject::create("Spawn", turntable);
+    view = spawn->add_component<VehicleView>();
+    if (draw) view->Show(vehicle);
 
     // The camera holds the vehicle's game framing; the aim turns a pivot at its place that
     // carries the jet's aim point, and the hose at the lower right of the view turns to it.
-    bay.camera = GameObject::create("WashCamera", bay.root);
-    bay.camera->transform().set_position(bay.rig.cameraPosition);
-    bay.camera->transform().set_rotation(bay.rig.viewRotation);
+    camera = GameObject::create("WashCamera", root);
+    camera->transform().set_position(bay.rig.cameraPosition);
+    camera->transform().set_rotation(bay.rig.viewRotation);
     if (draw) {
-        bay.cameraView = bay.camera->add_component<engine::render::CameraView>();
-        bay.cameraView->camera.fov_y_degrees = Content::WashAim::kViewFovY;
-        bay.cameraView->camera.near_plane = 0.2f;
-        bay.cameraView->camera.far_plane = 120.0f;
+        cameraView = camera->add_component<engine::render::CameraView>();
+        cameraView->camera.fov_y_degrees = Content::WashAim::kViewFovY;
+        cameraView->camera.near_plane = 0.2f;
+        cameraView->camera.far_plane = 120.0f;
     }
-    bay.aimPivot = GameObject::create("AimPivot", bay.camera);
-    bay.aim = GameObject::create("Aim", bay.aimPivot);
-    bay.aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
-    bay.SetAim(options.limits.basePitch, options.limits.baseYaw);
+    aimPivot = GameObject::create("AimPivot", camera);
+    aim = GameObject::create("Aim", aimPivot);
+    aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
+    aimPivot->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
 
     // The hose: a pistol-grip nozzle whose tip, tipLength ahead of its grip, is the jet's origin.
-    bay.hose = GameObject::create("Hose", bay.camera);
-    bay.hose->transform().set_local_position(bay.rig.hoseLocal);
+    hose = GameObject::create("Hose", camera);
+    hose->transform().set_local_position(bay.rig.hoseLocal);
     if (draw) {
-        AddMesh(bay.hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
+        AddMesh(hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
                 {90.0f, 0.0f, 0.0f});
-        AddMesh(bay.hose, "Tip", MakeMesh(P::cylinder(0.045f, 0.08f, 20)), Lit(0xFFC83D, 0.6f), {0.0f, 0.0f, 0.3f},
+        AddMesh(hose, "Tip", MakeMesh(P::cylinder(0.045f, 0.08f, 20)), Lit(0xFFC83D, 0.6f), {0.0f, 0.0f, 0.3f},
                 {90.0f, 0.0f, 0.0f});
-        AddMesh(bay.hose, "Body", MakeMesh(P::rounded_box({0.09f, 0.12f, 0.26f}, 0.03f)), Lit(0xE8412F, 0.45f),
+        AddMesh(hose, "Body", MakeMesh(P::rounded_box({0.09f, 0.12f, 0.26f}, 0.03f)), Lit(0xE8412F, 0.45f),
                 {0.0f, -0.01f, -0.14f});
-        AddMesh(bay.hose, "Grip", MakeMesh(P::rounded_box({0.07f, 0.2f, 0.08f}, 0.025f)), Lit(0x2F3A45, 0.3f),
+        AddMesh(hose, "Grip", MakeMesh(P::rounded_box({0.07f, 0.2f, 0.08f}, 0.025f)), Lit(0x2F3A45, 0.3f),
                 {0.0f, -0.13f, -0.2f}, {-15.0f, 0.0f, 0.0f});
     }
 
-    auto* jetObject = GameObject::create("Jet", bay.hose);
+    auto* jetObject = GameObject::create("Jet", hose);
     jetObject->transform().set_local_position({0.0f, 0.0f, bay.rig.tipLength});
-    bay.water = GameObject::create("Water", jetObject);
-    auto* start = GameObject::create("StartPoint", bay.water);
-    auto* end = GameObject::create("EndPoint", bay.water);
+    water = GameObject::create("Water", jetObject);
+    auto* start = GameObject::create("StartPoint", water);
+    auto* end = GameObject::create("EndPoint", water);
     end->transform().set_local_position({0.0f, 0.0f, bay.rig.jetLength});
     // The whole hose points at the aim point, about its grip, so its tip stays on the jet's line.
-    bay.hose->transform().look_at(bay.aim->transform().position());
+    hose->transform().look_at(aim->transform().position());
 
-    WashObject::Setup jet;
-    jet.startWashPoint = start;
-    jet.endWashPoint = end;
-    jet.speedActivate = options.jetSpeedActivate;
-    jet.painter.brush = options.brush;
-    bay.splash = GameObject::create("Splash", bay.root);
-    jet.hitEffectsTransform = bay.splash;
+    WashObject::Setup jetSetup;
+    jetSetup.startWashPoint = start;
+    jetSetup.endWashPoint = end;
+    jetSetup.speedActivate = options.jetSpeedActivate;
+    jetSetup.painter.brush = options.brush;
+    splashObject = GameObject::create("Splash", root);
+    jetSetup.hitEffectsTransform = splashObject;
     if (draw) {
         Material stream;
         stream.base_color = {0.78f, 0.9f, 1.0f, 0.42f};
         stream.blend = engine::render::BlendMode::Alpha;
         stream.emission = {0.2f, 0.25f, 0.3f};
         stream.unlit = true;
-        jet.stream = AddMesh(jetObject, "Stream", MakeMesh(P::cylinder(1.0f, 1.0f, 16, false)), stream);
-        auto* drops = GameObject::create("Drops", bay.water)->add_component<ParticleRenderer>(DropSettings(), 7u);
+        jetSetup.stream = AddMesh(jetObject, "Stream", MakeMesh(P::cylinder(1.0f, 1.0f, 16, false)), stream);
+        auto* drops = GameObject::create("Drops", water)->add_component<ParticleRenderer>(DropSettings(), 7u);
         drops->system.emitting = false;
-        jet.effects.push_back(drops);
-        auto* splash = bay.splash->add_component<ParticleRenderer>(SplashSettings(), 11u);
-        auto* mist = GameObject::create("Mist", bay.splash)->add_component<ParticleRenderer>(MistSettings(), 13u);
-        jet.hitEffects = {splash, mist};
+        jetSetup.effects.push_back(drops);
+        auto* splash = splashObject->add_component<ParticleRenderer>(SplashSettings(), 11u);
+        auto* mist = GameObject::create("Mist", splashObject)->add_component<ParticleRenderer>(MistSettings(), 13u);
+        jetSetup.hitEffects = {splash, mist};
     }
-    bay.jet = jetObject->add_component<WashObject>();
-    bay.jet->Configure(jet);
+    WashObject* jet = jetObject->add_component<WashObject>();
+    jet->Configure(jetSetup);
 
-    bay.paint = GameObject::create("Paint", bay.root);
+    paint = GameObject::create("Paint", root);
 
     WashController::Setup setup;
-    setup.paintTransform = bay.paint;
-    setup.hoseTransform = bay.hose;
-    setup.fallowTransform = bay.aim;
-    setup.spawnTransform = bay.spawn;
-    setup.rotateLevelTransform = {bay.turntable};
+    setup.paintTransform = paint;
+    setup.hoseTransform = hose;
+    setup.fallowTransform = aim;
+    setup.spawnTransform = spawn;
+    setup.rotateLevelTransform = {turntable};
     setup.startAngel = options.startAngel;
     setup.speedRotate = options.speedRotate;
     setup.speedRotateIdle = options.speedRotateIdle;
-    setup.washObject = bay.jet;
-    setup.waterTransform = bay.hose;
-    bay.wash = bay.root->add_component<WashController>();
-    bay.wash->Configure(setup);
-    bay.wash->Init();
-    bay.wash->SetVehicle(vehicle.get());
+    setup.washObject = jet;
+    setup.waterTransform = hose;
+    WashController* wash = root->add_component<WashController>();
+    wash->Configure(setup);
+    wash->Init();
+    wash->SetVehicle(vehicle.get());
 
     // Where the water lands: a ring in white on a dark edge, seen on light and dark paint alike.
-    GameObject* ring = GameObject::create("JetMarkerRing", bay.root);
+    GameObject* ring = GameObject::create("JetMarkerRing", root);
     if (draw) {
         Material edge;
         edge.base_color = {0.05f, 0.1f, 0.2f, 0.55f};
@@ -266,20 +270,38 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
         AddMesh(ring, "Ring", MakeMesh(P::torus(1.0f, 0.16f, 40, 8)), light, glm::vec3(0.0f), flat);
         AddMesh(ring, "Dot", MakeMesh(P::sphere(0.22f, 12, 8)), light);
     }
-    bay.marker = bay.root->add_component<JetMarker>();
-    bay.marker->Configure(bay.jet, bay.wash, ring, bay.camera);
-    bay.dirtFinder = bay.root->add_component<DirtFinder>();
-    bay.dirtFinder->Configure(bay.wash, bay.view);
+    JetMarker* marker = root->add_component<JetMarker>();
+    marker->Configure(jet, wash, ring, camera);
+    DirtFinder* dirtFinder = root->add_component<DirtFinder>();
+    dirtFinder->Configure(wash, view);
+
+    bay.root = root;
+    bay.turntable = turntable;
+    bay.spawn = spawn;
+    bay.camera = camera;
+    bay.aimPivot = aimPivot;
+    bay.hose = hose;
+    bay.aim = aim;
+    bay.water = water;
+    bay.paint = paint;
+    bay.splash = splashObject;
+    bay.cameraView = cameraView;
+    bay.view = view;
+    bay.jet = jet;
+    bay.wash = wash;
+    bay.marker = marker;
+    bay.dirtFinder = dirtFinder;
     return bay;
 }
 
 void WashBay::ConnectInput(InputController& input) const {
-    engine::Ref<WashController> w(wash);
+    engine::Ref<WashController> w = wash;
+    engine::Ref<engine::GameObject> pivot = aimPivot;
     input.InitActions(
         [w](bool on) {
             if (w) w->OnActivateWashWater(on);
         },
-        [pivot = engine::Ref<engine::GameObject>(aimPivot)](const glm::quat& rotation) {
+        [pivot](const glm::quat& rotation) {
             if (pivot) pivot->transform().set_rotation(rotation);
         },
         [w] {
@@ -291,7 +313,7 @@ void WashBay::ConnectInput(InputController& input) const {
 }
 
 void WashBay::SetAim(float pitch, float yaw) const {
-    aimPivot->transform().set_rotation(rig.CameraRotation(pitch, yaw));
+    if (aimPivot) aimPivot->transform().set_rotation(rig.CameraRotation(pitch, yaw));
 }
 
 } // namespace Common::BaseLogic::Game

@@ -14,13 +14,14 @@
 //     bay.wash->InitAction(...); bay.wash->SetStep(vehicle->Steps[0], 100);
 //     bay.ConnectInput(*input);                       // input -> water, aim, idle turn
 //
-// All objects belong to the active scene; the pointers are valid until it unloads.
+// All objects belong to the active scene; the Refs read empty once it unloads.
 
-#include "game/content/WashAim.h"
+#include "game/vehicles/WashAim.h"
 #include "game/input/InputController.h"
 #include "game/wash/VehicleView.h"
 #include "game/wash/WashController.h"
 #include "game/wash/WashObject.h"
+#include "engine/object/Ref.h"
 
 #include <memory>
 
@@ -35,27 +36,28 @@ struct WashBayOptions {
     float speedRotate = 1.5f;
     float speedRotateIdle = 1.5f;
     float jetSpeedActivate = 0.25f;
-    bool drawing = true;  // meshes, particles and the camera; off for headless checks
+    bool drawing = true;  // meshes, particles and the camera; off for tests that only wash
     engine::paint::PaintBrush brush{0.22f, 0.5f, 0.5f};
 };
 
 struct WashBay {
-    engine::GameObject* root = nullptr;
-    engine::GameObject* turntable = nullptr;
-    engine::GameObject* spawn = nullptr;
-    engine::GameObject* camera = nullptr;
-    engine::GameObject* aimPivot = nullptr;  // child of the camera; its world rotation is the aim
-    engine::GameObject* hose = nullptr;
-    engine::GameObject* aim = nullptr;
-    engine::GameObject* water = nullptr;
-    engine::GameObject* paint = nullptr;
-    engine::GameObject* splash = nullptr;
-    engine::render::CameraView* cameraView = nullptr;
-    VehicleView* view = nullptr;
-    WashObject* jet = nullptr;
-    WashController* wash = nullptr;
-    JetMarker* marker = nullptr;          // where the water lands
-    DirtFinder* dirtFinder = nullptr;     // the dirt left glows when the player needs help
+    // Held through Refs: the bay outlives frames, its objects may go first (a scene change).
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::GameObject> turntable;
+    engine::Ref<engine::GameObject> spawn;
+    engine::Ref<engine::GameObject> camera;
+    engine::Ref<engine::GameObject> aimPivot;  // child of the camera; its world rotation is the aim
+    engine::Ref<engine::GameObject> hose;
+    engine::Ref<engine::GameObject> aim;
+    engine::Ref<engine::GameObject> water;
+    engine::Ref<engine::GameObject> paint;
+    engine::Ref<engine::GameObject> splash;
+    engine::Ref<engine::render::CameraView> cameraView;
+    engine::Ref<VehicleView> view;
+    engine::Ref<WashObject> jet;
+    engine::Ref<WashController> wash;
+    engine::Ref<JetMarker> marker;          // where the water lands
+    engine::Ref<DirtFinder> dirtFinder;     // the dirt left glows when the player needs help
     Content::WashRig rig;
 
     // Builds the bay for `vehicle` (which may be null: the bay without a vehicle), calls the wash

@@ -2,7 +2,7 @@
 
 #include "core/GameSound.h"
 #include "core/VibrationManager.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderMath.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"

@@ -53,18 +53,18 @@ public:
 
     // The scene pieces, made by the scene's builder (WashBay).
     struct Setup {
-        engine::GameObject* paintTransform = nullptr;   // active while spraying is allowed
-        engine::GameObject* hoseTransform = nullptr;
-        engine::GameObject* fallowTransform = nullptr;  // the point the jet aims at
-        engine::GameObject* spawnTransform = nullptr;   // carries the vehicle
-        std::vector<engine::GameObject*> rotateLevelTransform;  // the turntable's turning parts
+        engine::Ref<engine::GameObject> paintTransform;   // active while spraying is allowed
+        engine::Ref<engine::GameObject> hoseTransform;
+        engine::Ref<engine::GameObject> fallowTransform;  // the point the jet aims at
+        engine::Ref<engine::GameObject> spawnTransform;   // carries the vehicle
+        std::vector<engine::Ref<engine::GameObject>> rotateLevelTransform;  // the turntable's turning parts
         float startAngel = 0.0f;       // degrees about the vertical axis, at start and between steps
         float speedRotate = 1.5f;      // seconds of a turntable turn, and of the wait before turning back
         float speedRotateIdle = 1.5f;  // degrees a frame of the idle turn
         float timeVibration = 1.5f;    // seconds between haptic ticks while spraying
         bool blockWashRotate = false;  // the jet is not aimed
-        WashObject* washObject = nullptr;
-        engine::GameObject* waterTransform = nullptr;   // turned towards fallowTransform
+        engine::Ref<WashObject> washObject;
+        engine::Ref<engine::GameObject> waterTransform;   // turned towards fallowTransform
         std::string shootAudioClip = "spray_loop";      // empty: no sound
     };
 

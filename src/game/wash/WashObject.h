@@ -19,7 +19,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/paint/JetPainter.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 
 #include <optional>
 #include <span>

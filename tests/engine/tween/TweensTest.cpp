@@ -1,6 +1,7 @@
 // The engine's tween manager on the frame loop: time, time scale, objects that go away, and the
 // end of the engine.
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -175,7 +176,7 @@ TEST_F(EngineTweens, TheEngineEndsItsTweensSilentlyAfterTheObjectsOnDestroy) {
     EXPECT_THROW((void)tweens(), std::logic_error);
 
     // A new engine gets a manager of its own.
-    engine_ = std::make_unique<engine::Engine>();
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessSoundService>());
     EXPECT_EQ(tweens().active_count(), 0u);
     EXPECT_FALSE(free.is_active());
 }

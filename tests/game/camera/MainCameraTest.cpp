@@ -3,7 +3,7 @@
 
 #include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/object/Transform.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "support/EngineFixture.h"

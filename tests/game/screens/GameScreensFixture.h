@@ -19,7 +19,7 @@
 #include "game/screens/GameScreenTemplates.h"
 #include "persistence/DataManager.h"
 #include "support/ScopedDataDir.h"
-#include "ui/GUIController.h"
+#include "gui/GUIController.h"
 
 #include <algorithm>
 #include <cctype>

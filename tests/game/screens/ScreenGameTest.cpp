@@ -3,7 +3,7 @@
 
 #include "core/UpdaterController.h"
 #include "engine/render/Camera.h"
-#include "game/content/WashAim.h"
+#include "game/vehicles/WashAim.h"
 #include "game/screens/ScreenGame.h"
 #include "game/screens/GameScreensFixture.h"
 

@@ -3,7 +3,7 @@
 #include "game/visual/VisualController.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/scene/SceneComponents.h"
+#include "engine/render/SceneComponents.h"
 #include "support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>

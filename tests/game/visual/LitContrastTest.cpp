@@ -7,9 +7,9 @@
 
 #include "engine/paint/PaintSurface.h"
 #include "engine/render/Lighting.h"
-#include "game/content/ContentNames.h"
-#include "game/content/VehicleCatalogue.h"
-#include "game/content/WashAim.h"
+#include "game/vehicles/ContentNames.h"
+#include "game/vehicles/VehicleCatalogue.h"
+#include "game/vehicles/WashAim.h"
 #include "game/visual/VisualConfig.h"
 
 #include <gtest/gtest.h>
@@ -92,13 +92,13 @@ TEST(LitContrast, ACleanSurfaceStandsOutFromGrimeInEverySceneryLight) {
     ASSERT_EQ(sceneries.informations.size(), 4u);
     Content::ContentIssues issues;
     const auto catalogue = Content::VehicleCatalogue::Load(Assets(), issues);
-    ASSERT_TRUE(catalogue) << issues.Text();
+    ASSERT_TRUE(catalogue) << issues.text();
     for (const auto type : Content::AllVehicles()) {
         Content::VehicleBuildOptions options;
         options.maskSide = 128; // the colours ride on the meshes; coarse masks will do
         options.grimeSide = 64;
         const auto v = catalogue->LoadVehicle(type, options, issues);
-        ASSERT_TRUE(v && v->Grime) << issues.Text();
+        ASSERT_TRUE(v && v->Grime) << issues.text();
         const glm::vec4 grime = MeanGrime(*v->Grime);
         const Content::WashRig rig = Content::WashAim::RigFor(*v);
         for (const auto& [address, scenery] : sceneries.informations) {

@@ -2,6 +2,7 @@
 #include "game/visual/VisualController.h"
 
 #include "core/utilities/Random.h"
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/services/assets/Addressables.h"
@@ -206,7 +207,7 @@ TEST_F(Visual, SettingsAreHeldOnceAndLetGoWithTheController) {
 }
 
 TEST(SceneryBackdropBuild, EveryPropKindBuildsVisibleMeshes) {
-    engine::Engine engine;
+    engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
     GameObject* root = GameObject::create("Root");
     for (auto kind : {PropKind::Wall, PropKind::Hedge, PropKind::Fence, PropKind::Pillar, PropKind::Lamp, PropKind::Cone,
                       PropKind::Bucket, PropKind::Palm, PropKind::Pine, PropKind::SnowPile, PropKind::Tyres,

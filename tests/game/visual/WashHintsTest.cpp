@@ -73,8 +73,8 @@ TEST_F(WashHints, TheMarkerAndTheFinderChangeNoTexel) {
         Make();
         start = Differing();
         if (!hints) {
-            engine::destroy(bay.marker);
-            engine::destroy(bay.dirtFinder);
+            engine::destroy(bay.marker.get());
+            engine::destroy(bay.dirtFinder.get());
             step();
         }
         glm::vec2 at(540, 1000);
@@ -84,7 +84,7 @@ TEST_F(WashHints, TheMarkerAndTheFinderChangeNoTexel) {
         }
         Pointer(at, false);
         const auto left = Differing();
-        engine::destroy(bay.root);
+        engine::destroy(bay.root.get());
         step();
         return left;
     };

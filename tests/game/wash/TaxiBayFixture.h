@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
 #include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/wash/WashBay.h"
 #include "support/EngineFixture.h"
 
@@ -22,10 +22,10 @@ protected:
         namespace Content = Common::BaseLogic::Game::Content;
         Content::ContentIssues issues;
         auto catalogue = Content::VehicleCatalogue::Load(std::filesystem::path(CARWASH_SOURCE_DIR) / "assets", issues);
-        ASSERT_TRUE(catalogue) << issues.Text();
+        ASSERT_TRUE(catalogue) << issues.text();
         vehicle = catalogue->LoadVehicle(Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum::Taxi,
                                          {.maskSide = 64, .drawing = drawing}, issues);
-        ASSERT_TRUE(vehicle) << "the shipped Taxi does not load: " << issues.Text();
+        ASSERT_TRUE(vehicle) << "the shipped Taxi does not load: " << issues.text();
         Common::BaseLogic::Game::WashBayOptions options;
         options.drawing = drawing;
         bay = Common::BaseLogic::Game::WashBay::Build(vehicle, options);
@@ -37,7 +37,7 @@ protected:
         bay.ConnectInput(*input);
         bay.wash->InitAction(onProgress ? std::move(onProgress) : [](float) {}, [this] { ++ends; },
                              [this](bool block) { input->Blocked(block); }, {});
-        updater->AddUpdatable(bay.wash);
+        updater->AddUpdatable(bay.wash.get());
         updater->AddUpdatable(input);
         Common::BaseLogic::GameManager::Instance().SetStateGame(Common::BaseLogic::StateGameEnum::Game);
         step();

@@ -1,9 +1,11 @@
 #include "game/wash/WashBay.h"
 
+#include "game/autoplay/WashAutoPlayer.h"
+
 #include "core/GameManager.h"
 #include "core/UpdaterController.h"
 #include "engine/object/GameObject.h"
-#include "game/content/VehicleCatalogue.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "game/wash/TaxiBayFixture.h"
 
 #include <cmath>
@@ -63,6 +65,26 @@ TEST_F(WashBayTest, SprayingThroughTheInputCleansTheCurrentStepOnlyAndTheProgres
         if (std::find(stepSurfaces.begin(), stepSurfaces.end(), paint) != stepSurfaces.end()) continue;
         EXPECT_EQ(paint->differing_texels(), before[i]) << vehicle->Surfaces[i].Name << " belongs to a later step";
     }
+}
+
+// The bay and the hand that washes it outlive frames; their scene may go first. Its parts then
+// read empty, and the automatic hand lets go instead of touching what is gone.
+TEST_F(WashBayTest, OnceTheSceneIsGoneTheBayReadsEmptyAndTheAutomaticHandLetsGo) {
+    ASSERT_TRUE(vehicle);
+    bay.wash->SetStep(vehicle->Steps.front(), 100.0f);
+    bay.wash->OnLevelStageChange(LevelSystem::LevelStageEnum::Wash);
+    WashAutoPlayer hand(bay, *input, eng().input(), {540.0f, 700.0f});
+    const int hook = eng().add_hook(engine::FramePhase::Input, [&hand] { hand.Feed(); });
+    ASSERT_TRUE(step_until([&] { return eng().input().mouse_button(0); }, 600)) << "the hand presses to spray";
+
+    engine::destroy(bay.root.get());
+    engine::destroy(&input->game_object());
+    step(2);
+    EXPECT_FALSE(bay.root);
+    EXPECT_FALSE(bay.wash);
+    EXPECT_FALSE(bay.camera);
+    EXPECT_FALSE(eng().input().mouse_button(0)) << "the finger is lifted";
+    eng().remove_hook(hook);
 }
 
 // Aiming turns the jet, never the view: while the finger drags over the whole aim range the

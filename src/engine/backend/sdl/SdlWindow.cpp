@@ -46,8 +46,19 @@ SdlWindow::SdlWindow(const Options& options) {
     if (options.hidden) {
         flags |= SDL_WINDOW_HIDDEN;
     }
+    if (options.msaa > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaa);
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
+    if (!window_ && options.msaa > 0) {
+        Log::info(std::string("No multisampled window (") + SDL_GetError() + "); opening one without");
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+    }
     if (!window_) {
         throw std::runtime_error(std::string("Couldn't open the game window: ") + SDL_GetError() +
                                  ". Is a display available (DISPLAY set, or run under Xvfb)?");

@@ -2,7 +2,7 @@
 // SdlWindow: the desktop window of the game: a portrait window (540 x 960 by default, resizable)
 // with an OpenGL ES 3.0 context, its events turned into engine Input, and the buffer swap.
 //
-// Create it after SDL_Init(SDL_INIT_VIDEO); valid until destroyed. poll() feeds the events of a
+// Create it after SDL_Init(SDL_INIT_VIDEO) (SdlBackend does both); valid until destroyed. poll() feeds the events of a
 // frame into the Input and reports whether the window was asked to close.
 
 #include "engine/input/Input.h"
@@ -23,6 +23,9 @@ public:
         int height = 960;
         bool vsync = true;
         bool hidden = false;
+        // Samples per pixel of multisampling; 0 for none. Where the driver cannot, the window
+        // opens without it.
+        int msaa = 0;
     };
 
     // Throws std::runtime_error with SDL's message when the window or the context can't be made.

@@ -17,7 +17,7 @@
 #include "engine/render/text/FontLibrary.h"
 #include "engine/render/text/RichText.h"
 #include "engine/render/text/TextStyle.h"
-#include "engine/render/ui/UiRect.h"
+#include "engine/render/sprites/UiRect.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/services/ads/LocalAdsService.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/services/Log.h"
