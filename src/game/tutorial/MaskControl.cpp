@@ -143,19 +143,23 @@ void MaskControl::Fit() {
         hole->set_anchored_position(_hole.center());
         hole->set_size_delta(_hole.size());
     }
-    // The frame's fade reaches out from the hole; the dark pieces begin where it ends. They stop
-    // at the screen's edges, so a hole reaching off screen leaves no piece of negative size.
-    const Rect grown = _hole.grown(edgeWidth);
+    // The frame's fade reaches out from the hole; the dark pieces begin where it ends, on whole
+    // screen pixels, so that no seam of light shows between them. They stop at the screen's
+    // edges, so a hole reaching off screen leaves no piece of negative size.
+    glm::vec2 screen = ScreenSize();
+    float scale = 1.0f;
+    ScreenPlace mine;
+    if (auto* back = backRectTransform.get(); back && PlaceOnScreen(back->transform(), mine) && mine.canvas_scale > 0.0f) {
+        scale = mine.canvas_scale;
+        screen = mine.rect.size() / scale;
+    }
+    auto snap = [scale](glm::vec2 v) { return glm::round(v * scale) / scale; };
+    const Rect grown{snap(_hole.min - glm::vec2(edgeWidth)), snap(_hole.max + glm::vec2(edgeWidth))};
     if (edge) {
         edge->set_anchors({0, 0}, {0, 0});
         edge->set_pivot({0, 0});
         edge->set_anchored_position(grown.min);
         edge->set_size_delta(grown.size());
-    }
-    glm::vec2 screen = ScreenSize();
-    ScreenPlace mine;
-    if (auto* back = backRectTransform.get(); back && PlaceOnScreen(back->transform(), mine) && mine.canvas_scale > 0.0f) {
-        screen = mine.rect.size() / mine.canvas_scale;
     }
     const glm::vec2 lo = glm::clamp(grown.min, glm::vec2(0.0f), screen);
     const glm::vec2 hi = glm::clamp(grown.max, glm::vec2(0.0f), screen);

@@ -46,6 +46,7 @@ constexpr const char* kFingerSprite = "tutor_finger";
 // round; both scale with the image's border scale.
 constexpr float kEdgeFade = 32.0f;
 constexpr float kEdgeRadius = 24.0f;
+constexpr int kEdgeMargin = 4;
 // Where the fingertip is in the finger's picture (fractions, y up).
 constexpr glm::vec2 kFingertip{0.40f, 0.976f};
 
@@ -59,12 +60,15 @@ S::Sdf Everywhere() {
     return [](glm::vec2) { return -1000.0f; };
 }
 
-// Dark outside a rounded hole, fading into it (white, for tinting; nine-sliced).
+// Dark outside a rounded hole, fading into it (white, for tinting; nine-sliced), with a margin
+// of kEdgeMargin dark pixels all round that is never drawn: the atlas keeps sprites apart with
+// clear pixels, and filtering at the drawn edge would mix them in as a light seam where the
+// frame meets the dark pieces.
 S EdgeSprite() {
     const float border = kEdgeFade + kEdgeRadius;
-    const int n = static_cast<int>(border) * 2 + 16;
+    const int n = static_cast<int>(border) * 2 + 16 + 2 * kEdgeMargin;
     const glm::vec2 c(n * 0.5f);
-    const S::Sdf hole = S::rounded_rect(c, glm::vec2(n * 0.5f - kEdgeFade), kEdgeRadius);
+    const S::Sdf hole = S::rounded_rect(c, glm::vec2(n * 0.5f - kEdgeMargin - kEdgeFade), kEdgeRadius);
     S canvas(n, n);
     canvas.fill(Everywhere(), [hole](glm::vec2 p) {
         const float t = std::clamp(hole(p) / kEdgeFade, 0.0f, 1.0f);
@@ -138,10 +142,23 @@ void Put(engine::render::SpriteAtlas& atlas, const char* name, const S& canvas, 
 void EnsureSprites() {
     if (!engine::ui::UiSystem::has_current()) return;
     auto& atlas = engine::ui::UiSystem::current().atlas();
-    Put(atlas, kEdgeSprite, EdgeSprite(), glm::vec4(kEdgeFade + kEdgeRadius));
+    Put(atlas, kEdgeSprite, EdgeSprite());
     Put(atlas, kRimSprite, RimSprite(), glm::vec4(48.0f));
     Put(atlas, kArrowSprite, ArrowSprite());
     Put(atlas, kFingerSprite, FingerSprite());
+}
+
+// The frame as it is drawn: the edge sprite without its margin (invalid when it is not there).
+engine::render::Sprite EdgeFrame() {
+    if (!engine::ui::UiSystem::has_current()) return {};
+    engine::render::Sprite sprite = engine::ui::UiSystem::current().atlas().get(kEdgeSprite);
+    if (!sprite.valid() || sprite.size.x <= 2 * kEdgeMargin) return {};
+    const glm::vec2 uvPerPixel = glm::vec2(sprite.uv.z - sprite.uv.x, sprite.uv.w - sprite.uv.y) / sprite.size;
+    const glm::vec2 inset = uvPerPixel * static_cast<float>(kEdgeMargin);
+    sprite.uv += glm::vec4(inset.x, inset.y, -inset.x, -inset.y);
+    sprite.size -= glm::vec2(2.0f * kEdgeMargin);
+    sprite.border = glm::vec4(kEdgeFade + kEdgeRadius);
+    return sprite;
 }
 
 // [SECTION] helpers
@@ -198,7 +215,8 @@ void BuildMask(GameObject* tipObject, TutorTip& tip) {
         Image* piece = Picture(back, names[i], "", kMaskColor, {0, 0});
         mask.backPieces[i] = &piece->game_object();
     }
-    Image* edge = Picture(back, "Edge", kEdgeSprite, kMaskColor, {0, 0});
+    Image* edge = Picture(back, "Edge", "", kMaskColor, {0, 0});
+    if (const engine::render::Sprite frame = EdgeFrame(); frame.valid()) edge->set_sprite(frame);
     edge->set_type(Image::Type::Sliced);
     edge->set_border_scale(kEdgeWidth / kEdgeFade);
     mask.edgeRectTransform = &edge->game_object();
