@@ -119,8 +119,10 @@ void ScreenTutor::ShowMessage(std::string_view message, TipType tipType, AnchorT
     _isCanHide = true;
     TutorTip* tip = _currentTip.get();
     if (!tip) {
-        engine::Log::error("ScreenTutor: the screen has no tip element (_currentTip); the tip closes at the first tap "
-                           "on the screen. Is the screen made from its template \"ScreenTutor\"?");
+        // Nothing to show and nothing to tap: the game goes on at once rather than wait for ever.
+        engine::Log::error("ScreenTutor: the screen has no tip element (_currentTip), so the tip closes at once. Is the "
+                           "screen made from its template \"ScreenTutor\"?");
+        TryHideTip(OnClickAction, true);
         return;
     }
     tip->Init();

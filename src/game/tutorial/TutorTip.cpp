@@ -272,8 +272,18 @@ void TutorTip::Hide() {
         .set_life(*this)
         .set_real_time()
         .on_complete([self] {
-            if (self) self->_isHide = true;
+            if (!self) return;
+            self->_isHide = true;
+            self->StopPointerLoops();
         });
+}
+
+void TutorTip::StopPointerLoops() {
+    engine::tween::TweenManager& t = tweens();
+    for (const TipArrow& a : _tipArrowControl.arrows) {
+        if (auto* go = a.arrowGO.get()) t.kill_target(engine::ui::rect_of(go));
+    }
+    if (auto* f = _fingerImage.get()) t.kill_target(engine::ui::rect_of(&f->game_object()));
 }
 
 bool TutorTip::BlocksTouches() const {

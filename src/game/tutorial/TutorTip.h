@@ -10,7 +10,7 @@
 // hiding, the mask fades out in 0.19 s and the bubble (or dialog) scales to 0 in 0.2 s, after
 // which IsHide() holds. Init ends whatever effect an earlier tip left running on these elements
 // (a tip shown right after another one hid would otherwise be shrunk away by the earlier hide).
-// The arrow bobs and the finger taps while they show.
+// The arrow bobs and the finger taps while they show, until the hide has played.
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -105,6 +105,7 @@ public:
 private:
     void StartArrowLoop();
     void StartRimPulse();
+    void StopPointerLoops();
     void StartFingerLoop();
     void FadeMask(float to, float seconds);
     void PopUp(engine::GameObject* panel);

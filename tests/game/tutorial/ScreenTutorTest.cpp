@@ -2,6 +2,8 @@
 // loop: how each kind of tip closes, the step after it, the wait before taps count, the pause,
 // the bubble's anchors, and a tip that follows another.
 
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "game/tutorial/TutorFixture.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,7 @@ TEST_P(TipMatrix, ClosesTheWayItsFlagsSayAndRunsTheNextStepExactlyOnce) {
     StepReal(0.5f);
     EXPECT_EQ(nexts, 1);
     EXPECT_FALSE(tip().game_object().active_self());
+    EXPECT_EQ(engine::tween::tweens().active_count(), 0u) << "the hidden tip left effects running";
 }
 
 std::vector<MatrixCase> AllCases() {
@@ -321,6 +324,17 @@ TEST_F(ScreenTutorTest, TheHoleCoversItsTargetWhereverTheTargetIs) {
     EXPECT_NEAR(shown.center().x, centre.x * 0.5f, 0.01f);
     EXPECT_NEAR(shown.center().y, centre.y * 0.5f, 0.01f);
     EXPECT_NEAR(shown.width(), 40.0f, 0.01f);
+}
+
+TEST_F(ScreenTutorTest, AScreenWithoutItsTipElementGoesOnAtOnce) {
+    auto* bare = engine::GameObject::create("Bare")->add_component<Tutorial::ScreenTutor>();
+    int nexts = 0, clicks = 0;
+    bare->ShowTipThen(Tip(TipType::Dialog, false, true), [&] { ++nexts; });
+    bare->ShowTip(Tip(TipType::OnlyText), [&] { ++clicks; }, nullptr);
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(bare->IsTipOpen());
+    EXPECT_EQ(TimeScale(), 1.0f);
 }
 
 // [SECTION] one tip after another
