@@ -117,6 +117,9 @@ void ScreenTutor::ShowMessage(std::string_view message, TipType tipType, AnchorT
     ++_tipSerial;
     _tipOpen = true;
     _isCanHide = true;
+    // While a tip shows, the back key stops here (it does nothing); between tips it goes on to
+    // the screen below.
+    ignoreLastScreen = false;
     TutorTip* tip = _currentTip.get();
     if (!tip) {
         // Nothing to show and nothing to tap: the game goes on at once rather than wait for ever.
@@ -179,6 +182,7 @@ void ScreenTutor::TryHideTip(std::function<void()> onClickAction, bool forceHide
     if (!_tipOpen || (!forceHide && !_isCanHide)) return;
     // Closed from here on: a second tap, or a callback that closes again, finds nothing to close.
     _tipOpen = false;
+    ignoreLastScreen = true;
     const std::uint64_t serial = _tipSerial;
     std::function<void()> next = std::move(_nextStepAction);
     _nextStepAction = nullptr;
@@ -203,6 +207,7 @@ void ScreenTutor::HideTip() {
         engine::Log::warning("ScreenTutor: HideTip ended a tip that had not closed; its next step is dropped.");
     }
     _tipOpen = false;
+    ignoreLastScreen = true;
     _nextStepAction = nullptr;
     if (_canHideCall != 0) {
         engine::Scheduler::current().cancel_delayed(_canHideCall);

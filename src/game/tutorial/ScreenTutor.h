@@ -26,7 +26,8 @@
 // once: taps that come while it hides are let go. A tip shown while another one shows (or still
 // plays its hide) takes its place: the earlier tip's effects end, its pause is let go, and its
 // next step is dropped (logged). HideTip, and hiding this screen while a tip shows, end the tip
-// without any of its callbacks.
+// without any of its callbacks. The back key does nothing while a tip shows; between tips it
+// passes over this screen to the one below.
 //
 // The delayed call and the effects belong to this screen's object and end with it.
 

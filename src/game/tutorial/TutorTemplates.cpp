@@ -326,6 +326,7 @@ void BuildScreenTutor(GameObject& root, const TextLookup& texts) {
     screen->guiLayer = UI::ScreenLayer::Popup;
     screen->appearEffect = UI::GUIScreen::EffectType::None;
     screen->fadeEffect = UI::GUIScreen::EffectType::None;
+    screen->ignoreLastScreen = true; // until a tip shows
     screen->_texts = texts;
 
     // The mask target the screen moves over a world object; never drawn.

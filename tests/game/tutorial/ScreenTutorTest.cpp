@@ -2,6 +2,8 @@
 // loop: how each kind of tip closes, the step after it, the wait before taps count, the pause,
 // the bubble's anchors, and a tip that follows another.
 
+#include "engine/object/Template.h"
+#include "engine/services/assets/Addressables.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "game/tutorial/TutorFixture.h"
@@ -324,6 +326,48 @@ TEST_F(ScreenTutorTest, TheHoleCoversItsTargetWhereverTheTargetIs) {
     EXPECT_NEAR(shown.center().x, centre.x * 0.5f, 0.01f);
     EXPECT_NEAR(shown.center().y, centre.y * 0.5f, 0.01f);
     EXPECT_NEAR(shown.width(), 40.0f, 0.01f);
+}
+
+// A screen under the tutorial that counts the back key.
+struct BackCounter : Common::BaseLogic::UI::GUIScreen {
+    int backs = 0;
+    void BackButton() override { ++backs; }
+};
+
+TEST_F(ScreenTutorTest, TheBackKeyStopsAtAShownTipAndPassesOnBetweenTips) {
+    engine::Templates::add("BackCounter", [](engine::GameObject& root) {
+        root.add_component<BackCounter>()->guiLayer = Common::BaseLogic::UI::ScreenLayer::Main;
+    });
+    eng().assets().add_template("BackCounter");
+    BackCounter* below = nullptr;
+    engine::Scheduler::current().start(gui, [](GUIController* g, BackCounter** out) -> engine::Routine {
+        *out = co_await g->CreateScreen<BackCounter>("BackCounter");
+    }(gui, &below));
+    step_until([&] { return below != nullptr; }, 20);
+    ASSERT_NE(below, nullptr);
+    gui->ShowScreen(below, false);
+    auto back = [this] {
+        int phase = 0;
+        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
+            eng().input().set_key(engine::Key::Back, phase == 0);
+            ++phase;
+        });
+        step(2);
+        eng().remove_hook(hook);
+    };
+    ShowScreen(); // the tutorial screen over it, no tip yet
+    back();
+    EXPECT_EQ(below->backs, 1);
+    screen->ShowTipThen(Tip(TipType::OnlyText), [] {});
+    step();
+    back();
+    EXPECT_EQ(below->backs, 1) << "the back key went past a tip the player has to answer";
+    EXPECT_TRUE(screen->IsTipOpen());
+    screen->TryHideTip(nullptr, true);
+    back();
+    EXPECT_EQ(below->backs, 2);
+    eng().assets().remove("BackCounter");
+    engine::Templates::remove("BackCounter");
 }
 
 TEST_F(ScreenTutorTest, AScreenWithoutItsTipElementGoesOnAtOnce) {
