@@ -339,11 +339,7 @@ TEST_F(ScreenTutorTest, TheBackKeyStopsAtAShownTipAndPassesOnBetweenTips) {
         root.add_component<BackCounter>()->guiLayer = Common::BaseLogic::UI::ScreenLayer::Main;
     });
     eng().assets().add_template("BackCounter");
-    BackCounter* below = nullptr;
-    engine::Scheduler::current().start(gui, [](GUIController* g, BackCounter** out) -> engine::Routine {
-        *out = co_await g->CreateScreen<BackCounter>("BackCounter");
-    }(gui, &below));
-    step_until([&] { return below != nullptr; }, 20);
+    auto* below = Create<BackCounter>("BackCounter");
     ASSERT_NE(below, nullptr);
     gui->ShowScreen(below, false);
     auto back = [this] {

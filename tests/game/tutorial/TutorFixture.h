@@ -57,7 +57,7 @@ protected:
         go->transform().set_parent(&canvas->transform());
         gui = go->add_component<GUIController>();
         step();
-        screen = Create();
+        screen = Create<Tutorial::ScreenTutor>(Tutorial::kScreenTutorAddress);
         if (screen) screen->Init();
         step();
     }
@@ -68,15 +68,17 @@ protected:
         return it != dictionary.end() ? it->second : "[" + std::string(key) + "]";
     }
 
-    Tutorial::ScreenTutor* Create() {
-        Tutorial::ScreenTutor* result = nullptr;
+    // The screen of class T made from `address` by the screen manager (hidden, as made).
+    template <class T>
+    T* Create(std::string_view address) {
+        T* result = nullptr;
         bool done = false;
-        engine::Scheduler::current().start(gui, [](GUIController* g, Tutorial::ScreenTutor** out, bool* d) -> engine::Routine {
-            *out = co_await g->CreateScreen<Tutorial::ScreenTutor>(std::string(Tutorial::kScreenTutorAddress));
+        engine::Scheduler::current().start(gui, [](GUIController* g, std::string a, T** out, bool* d) -> engine::Routine {
+            *out = co_await g->CreateScreen<T>(a);
             *d = true;
-        }(gui, &result, &done));
+        }(gui, std::string(address), &result, &done));
         step_until([&] { return done; }, 20);
-        EXPECT_NE(result, nullptr) << "ScreenTutor was not made from its address";
+        EXPECT_NE(result, nullptr) << address << " was not made from its address";
         return result;
     }
 
