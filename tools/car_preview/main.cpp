@@ -13,8 +13,8 @@
 //   --cameras          each car through its five camera settings, the views the car scene frames
 //                      its categories with (60 degrees high; the lower half of the screen is the
 //                      upgrade panel's): <Car>_camera_<Category>.png
-//   --race             each car's race model on a stretch of road, seen by a chase camera:
-//                      <Car>_race.png
+//   --race             the race model of each look (or of every car in its base parts) on a
+//                      stretch of road, seen by a chase camera: <LOOK>_race.png
 //   --all              every colour and every part of every car, one picture each:
 //                      <Car>-<upgrade>.png (rear parts from behind)
 //   --icons FILE       a sheet of every upgrade's and category's icon (no window needed)
@@ -39,6 +39,8 @@
 #include "engine/render/text/TextLayout.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/Paths.h"
+#include "engine/services/SystemLanguage.h"
+#include "localization/LocalizationSource.h"
 #include "meta/car/CarAssets.h"
 #include "meta/car/CarConfig.h"
 #include "meta/car/CarIcons.h"
@@ -118,7 +120,8 @@ std::vector<std::string> Split(const std::string& text, char by) {
 struct Look {
     TypeCarEnum car = TypeCarEnum::Car1;
     std::vector<CarUpgradeData> upgrades;  // the base parts, then the look's
-    std::string name;                      // for files and the label
+    std::string name;                      // for files: "Car1-Color2-Wheel3"
+    std::string details;                   // for the caption: "Color2  Wheel3"
 };
 
 Look BaseLook(TypeCarEnum car) {
@@ -148,6 +151,7 @@ std::optional<Look> ParseLook(const std::string& text) {
             if (fitted.TypeCategoryUpgrade == *category) fitted.TypeUpgrade = *upgrade;
         }
         look.name += "-" + parts[i];
+        look.details += (look.details.empty() ? "" : "  ") + parts[i];
     }
     return look;
 }
@@ -237,22 +241,24 @@ class Studio {
 public:
     Studio(engine::SdlWindow& window, GlesRenderer& renderer, Label& label) : window_(window), renderer_(renderer), label_(label) {}
 
-    // Renders every active camera of the scene, with a caption, to `out`.
-    bool Render(const std::string& caption, Image& out) {
+    // Renders every active camera of the scene, with a title and a line of details under it, to `out`.
+    bool Render(const std::string& title, const std::string& details, Image& out) {
         const glm::ivec2 size = window_.drawable_size();
         QuadBatch batch;
         batch.begin({kWidth, kHeight});
         batch.set_white(&label_.atlas.texture(), label_.atlas.white_uv());
-        if (label_.ok && !caption.empty()) {
+        if (label_.ok) {
             TextStyle style;
-            style.size = 26;
+            style.size = 34;
             style.color = glm::vec4(1.0f);
             style.font = FontStyle::Bold;
             style.align = HAlign::Center;
             style.outline_width = 3;
             style.outline_color = Hex(0x1D5FA8);
-            const TextLayout layout = TextLayout::build(label_.fonts, caption, style, {kWidth - 20.0f, 80});
-            batch.add_text(layout, {10, 140.0f});
+            batch.add_text(TextLayout::build(label_.fonts, title, style, {kWidth - 20.0f, 48}), {10, 120.0f});
+            style.size = 20;
+            style.outline_width = 2;
+            batch.add_text(TextLayout::build(label_.fonts, details, style, {kWidth - 20.0f, 60}), {10, 170.0f});
         }
         renderer_.set_clear_color(glm::vec4(SceneDrawing::environment().sky.horizon, 1.0f));
         renderer_.begin_frame(size.x, size.y);
@@ -376,10 +382,22 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
         UiSprites::build(label->atlas);
         label->ok = label->fonts.load_default_fonts(engine::Paths::assets_dir().string());
         Studio studio(*window, *renderer, *label);
+        // Captions carry the cars' English names.
+        ZephTools::LocalizationSource texts(ZephTools::LocalizationSource::FolderReader(engine::Paths::assets_dir() / "localization"),
+                                            [] { return engine::Language::English; });
+        texts.resource = "Localization";
+        texts.runtimeLanguageDefinition = false;
+        texts.language = "EN";
+        auto Name = [&](TypeCarEnum car) {
+            const CarInformationData* entry = cars.Find(car);
+            const std::string name = entry && !entry->NameKey().empty() ? texts.GetLocalText(entry->NameKey()) : std::string();
+            return name.empty() ? std::string(CarName(car)) : name;
+        };
+        auto Title = [&](TypeCarEnum car) { return Name(car) + "  (" + std::string(CarName(car)) + ")"; };
         std::filesystem::create_directories(o.out);
 
         // One scene a picture: an engine of its own, built, stepped once, drawn, gone.
-        auto picture = [&](const std::string& name, const std::string& caption, bool road, auto&& build) {
+        auto picture = [&](const std::string& name, const std::string& title, const std::string& details, bool road, auto&& build) {
             engine::Engine engine{std::make_unique<engine::HeadlessSoundService>()};
             SceneDrawing::reset_environment();
             BuildShowroom(road);
@@ -389,7 +407,7 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
             }
             engine.tick(1.0f / 60.0f);
             Image image;
-            if (!studio.Render(caption, image)) {
+            if (!studio.Render(title, details, image)) {
                 status = 1;
                 return;
             }
@@ -407,7 +425,7 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
             return entry ? entry->Bounds().center() : glm::vec3(0.0f, 0.7f, 0.0f);
         };
         auto showcase = [&](const Look& look) {
-            picture(look.name, look.name, false, [&] {
+            picture(look.name, Title(look.car), look.details.empty() ? "base colour and parts" : look.details, false, [&] {
                 if (!Spawn(cars, upgrades, look, false, glm::vec3(0.0f), 0.0f)) return false;
                 Frame(centre(look.car), radius(look.car));
                 return true;
@@ -423,7 +441,9 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
         if (!anything) {
             for (const auto& entry : cars.CarInformationDataset()) looks.push_back(BaseLook(entry.TypeCar()));
         }
-        for (const Look& look : looks) showcase(look);
+        if (!o.race || o.looks.empty()) {
+            for (const Look& look : looks) showcase(look);
+        }
 
         if (!o.pair.empty()) {
             const auto texts = Split(o.pair, ',');
@@ -435,11 +455,11 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
                 std::fprintf(stderr, "--pair takes two looks separated by a comma\n");
                 return 2;
             }
-            picture("pair", two[0].name + "\n" + two[1].name, false, [&] {
+            picture("pair", Name(two[0].car) + " & " + Name(two[1].car), two[0].details + "\n" + two[1].details, false, [&] {
                 // Side by side, facing opposite ways: one shows its nose, the other its tail.
-                if (!Spawn(cars, upgrades, two[0], false, {-1.3f, 0.0f, 1.3f}, 0.0f)) return false;
-                if (!Spawn(cars, upgrades, two[1], false, {1.3f, 0.0f, -1.3f}, 180.0f)) return false;
-                Frame({0.0f, 0.7f, 0.0f}, radius(two[0].car) + 1.9f);
+                if (!Spawn(cars, upgrades, two[0], false, {-1.35f, 0.0f, 0.9f}, 0.0f)) return false;
+                if (!Spawn(cars, upgrades, two[1], false, {1.35f, 0.0f, -0.9f}, 180.0f)) return false;
+                Frame({0.0f, 0.7f, 0.0f}, radius(two[0].car) + 1.2f, {-0.55f, 0.62f, 1.0f});
                 return true;
             });
         }
@@ -448,7 +468,7 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
                 const Look look = BaseLook(entry.TypeCar());
                 for (const CameraSettingData& view : entry.Description()->cameras) {
                     const std::string category(CategoryName(view.TypeCategoryUpgrade));
-                    picture(look.name + "_camera_" + category, look.name + "  " + category, false, [&] {
+                    picture(look.name + "_camera_" + category, Title(look.car), "camera: " + category, false, [&] {
                         if (!Spawn(cars, upgrades, look, false, glm::vec3(0.0f), 0.0f)) return false;
                         MakeCamera(view.OffsetCamera, view.RotationCamera, kSceneFov);
                         return true;
@@ -457,12 +477,17 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
             }
         }
         if (o.race) {
-            for (const auto& entry : cars.CarInformationDataset()) {
-                const Look look = BaseLook(entry.TypeCar());
-                picture(look.name + "_race", look.name + "  race", true, [&] {
+            // The looks given, or every car in its base parts.
+            std::vector<Look> racers = looks;
+            if (o.looks.empty()) {
+                racers.clear();
+                for (const auto& entry : cars.CarInformationDataset()) racers.push_back(BaseLook(entry.TypeCar()));
+            }
+            for (const Look& look : racers) {
+                picture(look.name + "_race", Title(look.car), "race model, chase camera", true, [&] {
                     if (!Spawn(cars, upgrades, look, true, glm::vec3(0.0f), 0.0f)) return false;
                     // The race camera's game framing: behind and above the car, looking down the road.
-                    MakeCamera({0.0f, 4.5f, -7.0f}, {22.0f, 0.0f, 0.0f}, 50.0f);
+                    MakeCamera({0.0f, 4.5f, -7.0f}, {22.0f, 0.0f, 0.0f}, kSceneFov);
                     return true;
                 });
             }
@@ -476,9 +501,10 @@ int Run(const Options& o, const CarConfig& cars, const std::shared_ptr<const Upg
                             if (fitted.TypeCategoryUpgrade == category) fitted.TypeUpgrade = item->TypeUpgradeCar();
                         }
                         look.name += "-" + UpgradeName(item->TypeUpgradeCar());
+                        look.details = UpgradeName(item->TypeUpgradeCar());
                         // Each part from the side that shows it best.
                         const bool back = category == TypeCategoryUpgradeCarEnum::RearBumper || category == TypeCategoryUpgradeCarEnum::Spoiler;
-                        picture(look.name, look.name, false, [&] {
+                        picture(look.name, Title(look.car), look.details.empty() ? "base colour and parts" : look.details, false, [&] {
                             if (!Spawn(cars, upgrades, look, false, glm::vec3(0.0f), back ? 180.0f : 0.0f)) return false;
                             Frame(centre(look.car), radius(look.car));
                             return true;
