@@ -347,6 +347,8 @@ bool WriteIconSheet(const CarConfig& cars, const UpgradeCarConfig& upgrades, con
             }
         }
     }
+    std::error_code ec;
+    if (std::filesystem::path(path).has_parent_path()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!sheet.write_png(path)) return false;
     std::printf("icons: %s (%zu)\n", path.c_str(), icons.size());
     return true;
