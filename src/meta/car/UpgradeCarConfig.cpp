@@ -14,7 +14,8 @@ using engine::DataReader;
 using engine::Need;
 using Json = nlohmann::json;
 
-constexpr long long kMaxCost = 2147483646;  // the largest balance the wallet keeps
+// The largest balance the wallet keeps; read as an int, which holds it.
+constexpr int kMaxCost = 2147483646;
 
 template <class List>
 std::vector<const UpgradeCarData*> Pointers(const List& list) {
@@ -45,7 +46,7 @@ bool ReadEntry(DataReader& r, const Json& v, const std::string& field, TypeCarEn
     const std::size_t before = r.error_count();
     out._typeCategoryUpgradeCar = category;
     out._typeUpgradeCar = *upgrade;
-    long long cost = 0;
+    int cost = 0;
     r.whole(v, field, "cost", cost, -kMaxCost, kMaxCost);
     out._costUpgrade = cost;
     r.flag(v, field, "isAds", out._isAds);
