@@ -137,7 +137,7 @@ std::optional<Json> BasicDataReader<Json>::parse_object(std::string_view text, s
         return std::nullopt;
     }
     if (!root.is_object()) {
-        error("", "the file must hold one JSON object" + (expected.empty() ? std::string() : " like " + std::string(expected)) +
+        error("", "the file must hold one JSON object" + (expected.empty() ? std::string() : " " + std::string(expected)) +
                       ", not " + describe(root));
         return std::nullopt;
     }
@@ -175,40 +175,52 @@ const Json* BasicDataReader<Json>::present(const Json& object, std::string_view 
 
 // [SECTION] values
 
-template <class Json>
-bool BasicDataReader<Json>::read_number(const Json& value, std::string_view field, double& out, NumberRange range) {
+namespace {
+// The number a value holds, reported when it is none or not finite (also as a float, when the
+// field is one).
+template <class Json, class Reader>
+std::optional<double> finite_number(Reader& reader, const Json& value, std::string_view field, bool as_float) {
     if (!value.is_number()) {
-        error(field, "must be a number, not " + describe(value));
-        return false;
+        reader.error(field, "must be a number, not " + Reader::describe(value));
+        return std::nullopt;
     }
     const double v = value.template get<double>();
-    if (!std::isfinite(v)) {
-        error(field, "is not a finite number");
+    if (!std::isfinite(v) || (as_float && !std::isfinite(static_cast<float>(v)))) {
+        reader.error(field, "is not a finite number");
+        return std::nullopt;
+    }
+    return v;
+}
+} // namespace
+
+template <class Json>
+bool BasicDataReader<Json>::read_number(const Json& value, std::string_view field, double& out, NumberRange range) {
+    const std::optional<double> v = finite_number(*this, value, field, false);
+    if (!v) return false;
+    if (!range.holds(*v)) {
+        error(field, format_number(*v) + " is out of range; give a number " + range.text());
         return false;
     }
-    if (!range.holds(v)) {
-        error(field, format_number(v) + " is out of range; give a number " + range.text());
-        return false;
-    }
-    out = v;
+    out = *v;
     return true;
 }
 
 template <class Json>
 bool BasicDataReader<Json>::read_number(const Json& value, std::string_view field, float& out, NumberRange range) {
-    double d = out;
-    if (!read_number(value, field, d, range)) return false;
-    if (!std::isfinite(static_cast<float>(d))) {
-        error(field, format_number(d) + " is too large");
+    const std::optional<double> v = finite_number(*this, value, field, true);
+    if (!v) return false;
+    const float f = static_cast<float>(*v);
+    if (!range.holds(f)) {
+        error(field, format_number(f) + " is out of range; give a number " + range.text());
         return false;
     }
-    out = static_cast<float>(d);
+    out = f;
     return true;
 }
 
 template <class Json>
-bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field, long long& out, long long lo,
-                                       long long hi) {
+bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field, std::int64_t& out, std::int64_t lo,
+                                       std::int64_t hi) {
     if (!value.is_number_integer() && !value.is_number_unsigned()) {
         // 3.0 is a whole number written with a point; 3.5 is not.
         const bool integral = value.is_number_float() && std::isfinite(value.template get<double>()) &&
@@ -219,15 +231,15 @@ bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field
             return false;
         }
     }
-    long long n = 0;
+    std::int64_t n = 0;
     if (value.is_number_unsigned()) {
         const auto u = value.template get<unsigned long long>();
-        n = u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()) ? std::numeric_limits<long long>::max()
-                                                                                      : static_cast<long long>(u);
+        n = u > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
+                                                                                      : static_cast<std::int64_t>(u);
     } else if (value.is_number_integer()) {
-        n = value.template get<long long>();
+        n = value.template get<std::int64_t>();
     } else {
-        n = static_cast<long long>(value.template get<double>());
+        n = static_cast<std::int64_t>(value.template get<double>());
     }
     if (n < lo || n > hi) {
         error(field, std::to_string(n) + " is out of range; give a whole number from " + std::to_string(lo) + " to " +
@@ -239,10 +251,10 @@ bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field
 }
 
 template <class Json>
-bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field, int& out, long long lo, long long hi) {
-    lo = std::max(lo, static_cast<long long>(std::numeric_limits<int>::min()));
-    hi = std::min(hi, static_cast<long long>(std::numeric_limits<int>::max()));
-    long long n = out;
+bool BasicDataReader<Json>::read_whole(const Json& value, std::string_view field, int& out, std::int64_t lo, std::int64_t hi) {
+    lo = std::max(lo, static_cast<std::int64_t>(std::numeric_limits<int>::min()));
+    hi = std::min(hi, static_cast<std::int64_t>(std::numeric_limits<int>::max()));
+    std::int64_t n = out;
     if (!read_whole(value, field, n, lo, hi)) return false;
     out = static_cast<int>(n);
     return true;
@@ -356,14 +368,14 @@ bool BasicDataReader<Json>::number(const Json& object, std::string_view path_to,
 
 template <class Json>
 bool BasicDataReader<Json>::whole(const Json& object, std::string_view path_to, std::string_view key, int& out,
-                                  long long lo, long long hi, Need need) {
+                                  std::int64_t lo, std::int64_t hi, Need need) {
     const Json* v = present(object, path_to, key, need, "a whole number");
     return v ? read_whole(*v, path(path_to, key), out, lo, hi) : need == Need::Optional;
 }
 
 template <class Json>
-bool BasicDataReader<Json>::whole(const Json& object, std::string_view path_to, std::string_view key, long long& out,
-                                  long long lo, long long hi, Need need) {
+bool BasicDataReader<Json>::whole(const Json& object, std::string_view path_to, std::string_view key, std::int64_t& out,
+                                  std::int64_t lo, std::int64_t hi, Need need) {
     const Json* v = present(object, path_to, key, need, "a whole number");
     return v ? read_whole(*v, path(path_to, key), out, lo, hi) : need == Need::Optional;
 }

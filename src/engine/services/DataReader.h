@@ -25,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -113,7 +114,7 @@ public:
 
     // [SECTION] the document
     // Parses the text; a syntax error is reported with its line and column, and a document that
-    // is not an object too (`expected` says what it should hold, e.g. "{\"sceneries\": [...]}").
+    // is not an object too (`expected` goes on "one JSON object ...", e.g. "like {\"clips\": {}}").
     [[nodiscard]] std::optional<Json> parse_object(std::string_view text, std::string_view expected = {});
 
     [[nodiscard]] const Json* find(const Json& object, std::string_view key) const;
@@ -123,8 +124,8 @@ public:
     // [SECTION] values (a value of a list, or a field already found)
     bool read_number(const Json& value, std::string_view field, double& out, NumberRange range = {});
     bool read_number(const Json& value, std::string_view field, float& out, NumberRange range = {});
-    bool read_whole(const Json& value, std::string_view field, long long& out, long long lo, long long hi);
-    bool read_whole(const Json& value, std::string_view field, int& out, long long lo, long long hi);
+    bool read_whole(const Json& value, std::string_view field, std::int64_t& out, std::int64_t lo, std::int64_t hi);
+    bool read_whole(const Json& value, std::string_view field, int& out, std::int64_t lo, std::int64_t hi);
     bool read_text(const Json& value, std::string_view field, std::string& out, bool non_empty = false);
     bool read_flag(const Json& value, std::string_view field, bool& out);
     bool read_color(const Json& value, std::string_view field, glm::vec4& out, ColorForm form = ColorForm::Rgb);
@@ -150,10 +151,10 @@ public:
                 Need need = Need::Optional);
     bool number(const Json& object, std::string_view path, std::string_view key, float& out, NumberRange range = {},
                 Need need = Need::Optional);
-    bool whole(const Json& object, std::string_view path, std::string_view key, int& out, long long lo, long long hi,
+    bool whole(const Json& object, std::string_view path, std::string_view key, int& out, std::int64_t lo, std::int64_t hi,
                Need need = Need::Optional);
-    bool whole(const Json& object, std::string_view path, std::string_view key, long long& out, long long lo,
-               long long hi, Need need = Need::Optional);
+    bool whole(const Json& object, std::string_view path, std::string_view key, std::int64_t& out, std::int64_t lo,
+               std::int64_t hi, Need need = Need::Optional);
     bool text(const Json& object, std::string_view path, std::string_view key, std::string& out,
               Need need = Need::Optional, bool non_empty = false);
     bool flag(const Json& object, std::string_view path, std::string_view key, bool& out, Need need = Need::Optional);

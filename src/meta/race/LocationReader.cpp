@@ -310,8 +310,7 @@ public:
         const Json* money = r.object(object, "", "money", Need::Required, "{\"cost\": 10, \"parts\": [...]}");
         if (!money) return;
         r.unknown_keys(*money, "money", {"cost", "trigger", "edgeMargin", "sparkle", "parts", "base"});
-        long long cost = d.money.cost;
-        if (r.whole(*money, "money", "cost", cost, 0, 1000000)) d.money.cost = cost;
+        r.whole(*money, "money", "cost", d.money.cost, 0, 1000000);
         Vec3(*money, "money", "trigger", d.money.trigger, NumberRange::above(0.0));
         r.number(*money, "money", "edgeMargin", d.money.edgeMargin, NumberRange::between(0.0, 10.0));
         r.color(*money, "money", "sparkle", d.money.sparkle);
