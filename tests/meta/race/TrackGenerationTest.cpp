@@ -250,8 +250,12 @@ TEST_F(TrackGeneration, ARowStopsAtItsCapOnAVeryLongRoute) {
     auto d = Describe(100.0f);
     d.scenery[0].size = 0.0f;
     d.scenery[0].offsetZ = {0.0f, 0.0f};
-    d.scenery[0].offsetX = {200.0f, 200.0f};
     Content({d});
+    // Plain scenery (no variants, no triggers) keeps the thousands of objects cheap.
+    auto objects = std::make_shared<LevelObjectsConfig>(*content.Objects);
+    objects->_levelSettings[0]._objectsInformation[0]._worldObject = std::make_shared<const engine::Template>(
+        "Marker", [](GameObject& root) { root.add_component<WorldObject>(); });
+    content.Objects = objects;
     engine::LogCapture log;
     LevelController& track = Generate({Level({1.0f, 50.0f})});
     ASSERT_GT(track.SceneryLength(), static_cast<float>(LevelController::kMaxPlacements));
