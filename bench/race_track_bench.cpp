@@ -87,37 +87,37 @@ void TearDown(engine::Engine& eng, const Track& track) {
     eng.tick(1.0f / 60.0f);
 }
 
-void BM_GenerateLongestTrack(benchmark::State& state) {
+// Runs `iteration(engine, random, level)` for each iteration of `state` in a headless engine,
+// with the longest level; skips when the content does not load.
+template <class Iteration>
+void RunOnLongestTrack(benchmark::State& state, Iteration iteration) {
     engine::Log::set_console(false);
     if (Content().Locations.empty()) {
         state.SkipWithError("the race content does not load");
+        engine::Log::set_console(true);
         return;
     }
     engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
     Utilities::Random random(3);
     const int level = LongestLevel();
-    for (auto _ : state) {
+    for (auto _ : state) iteration(eng, random, level);
+    engine::Log::set_console(true);
+}
+
+void BM_GenerateLongestTrack(benchmark::State& state) {
+    RunOnLongestTrack(state, [&state](engine::Engine& eng, Utilities::Random& random, int level) {
         const Track track = Generate(level, random);
         benchmark::DoNotOptimize(track.controller);
         state.PauseTiming();
         Count(state, track);
         TearDown(eng, track);
         state.ResumeTiming();
-    }
-    engine::Log::set_console(true);
+    });
 }
 BENCHMARK(BM_GenerateLongestTrack)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPhysicsStep(benchmark::State& state) {
-    engine::Log::set_console(false);
-    if (Content().Locations.empty()) {
-        state.SkipWithError("the race content does not load");
-        return;
-    }
-    engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
-    Utilities::Random random(3);
-    const int level = LongestLevel();
-    for (auto _ : state) {
+    RunOnLongestTrack(state, [&state](engine::Engine& eng, Utilities::Random& random, int level) {
         state.PauseTiming();
         const Track track = Generate(level, random);
         state.ResumeTiming();
@@ -126,8 +126,7 @@ void BM_FirstPhysicsStep(benchmark::State& state) {
         state.counters["colliders"] = static_cast<double>(eng.physics().last_pass().colliders);
         TearDown(eng, track);
         state.ResumeTiming();
-    }
-    engine::Log::set_console(true);
+    });
 }
 BENCHMARK(BM_FirstPhysicsStep)->Unit(benchmark::kMillisecond);
 
