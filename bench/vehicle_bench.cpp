@@ -69,14 +69,14 @@ void BM_ReadVehicle(benchmark::State& state, TypeLevelObjectEnum type) {
     const std::string path = Catalogue().PathOf(*Catalogue().Find(type)).string();
     for (auto _ : state) {
         Content::ContentIssues issues;
-        auto d = Content::VehicleReader::ReadFile(path, issues);
+        auto d = Content::VehicleReader::Load(path, issues);
         benchmark::DoNotOptimize(d);
     }
 }
 
 void BM_BuildHeadless(benchmark::State& state, TypeLevelObjectEnum type) {
     Content::ContentIssues issues;
-    const auto d = Content::VehicleReader::ReadFile(Catalogue().PathOf(*Catalogue().Find(type)).string(), issues);
+    const auto d = Content::VehicleReader::Load(Catalogue().PathOf(*Catalogue().Find(type)).string(), issues);
     Content::VehicleBuildOptions options;
     options.drawing = false;
     for (auto _ : state) {

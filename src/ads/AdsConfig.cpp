@@ -1,11 +1,11 @@
 #include "ads/AdsConfig.h"
 
+#include "engine/services/Files.h"
 #include "engine/services/Paths.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace Ads {
 
@@ -13,78 +13,51 @@ using Json = nlohmann::json;
 
 std::filesystem::path AdsConfig::DefaultPath() { return engine::Paths::assets_dir() / "ads" / "ads_config.json"; }
 
-AdsConfig AdsConfig::Load(const std::filesystem::path& file, std::vector<std::string>* errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (errors) errors->push_back(file.string() + ": cannot be read; the advertisements run with empty unit identifiers");
+AdsConfig AdsConfig::Load(const std::filesystem::path& file, engine::DataIssues* issues) {
+    engine::DataIssues own;
+    engine::DataIssues& sink = issues ? *issues : own;
+    const auto read = engine::Files::read_file(file.string());
+    if (!read.ok) {
+        engine::DataReader(file.string(), sink).error("", "cannot be read (" + read.error +
+                                                              "); the advertisements run with empty unit identifiers");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), errors);
+    return Parse(read.contents, file.string(), &sink);
 }
 
-AdsConfig AdsConfig::Parse(std::string_view jsonText, std::string_view source, std::vector<std::string>* errors) {
+AdsConfig AdsConfig::Parse(std::string_view jsonText, std::string_view source, engine::DataIssues* issues) {
+    engine::DataIssues own;
+    engine::DataReader r(std::string(source), issues ? *issues : own);
     AdsConfig c;
-    auto report = [&](const std::string& field, const std::string& what) {
-        if (errors) errors->push_back(std::string(source) + ": field '" + field + "' " + what);
-    };
-    Json root = Json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (errors) errors->push_back(std::string(source) + ": not a JSON object; the advertisements run with defaults");
-        return c;
-    }
-    auto text = [&](const Json& obj, const std::string& path, const char* field, std::string& out) {
-        auto it = obj.find(field);
-        if (it == obj.end()) return;
-        if (!it->is_string()) {
-            report(path + field, "must be a string; it is left empty");
-            return;
-        }
-        out = it->get<std::string>();
-    };
+    const std::optional<Json> parsed = r.parse_object(jsonText, "of unit identifiers; the advertisements run with defaults");
+    if (!parsed) return c;
+    const Json& root = *parsed;
+    r.unknown_keys(root, "", {"android", "ios", "test_devices", "mediation_network", "time_between_ads", "min_dp",
+                              "msg_skipped", "msg_error"});
     auto ids = [&](const char* platform, AdmobIdsProperty& out) {
-        auto it = root.find(platform);
-        if (it == root.end()) return;
-        if (!it->is_object()) {
-            report(platform, "must be an object of unit identifiers");
-            return;
-        }
-        const std::string path = std::string(platform) + ".";
-        text(*it, path, "banner", out._bannerId);
-        text(*it, path, "interstitial", out._interId);
-        text(*it, path, "start", out._startId);
-        text(*it, path, "rewarded", out._rewardId);
+        const Json* object = r.object(root, "", platform, engine::Need::Optional, "{\"banner\": \"...\", ...}");
+        if (!object) return;
+        r.unknown_keys(*object, platform, {"banner", "interstitial", "start", "rewarded"});
+        r.text(*object, platform, "banner", out._bannerId);
+        r.text(*object, platform, "interstitial", out._interId);
+        r.text(*object, platform, "start", out._startId);
+        r.text(*object, platform, "rewarded", out._rewardId);
     };
     ids("android", c.android);
     ids("ios", c.ios);
-    if (auto it = root.find("test_devices"); it != root.end()) {
-        if (!it->is_array()) {
-            report("test_devices", "must be a list of device identifiers");
-        } else {
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                if ((*it)[i].is_string()) {
-                    c.testDevices.push_back((*it)[i].get<std::string>());
-                } else {
-                    report("test_devices[" + std::to_string(i) + "]", "must be a string; it is skipped");
-                }
+    if (const Json* devices = r.list(root, "", "test_devices", engine::Need::Optional, "[\"device id\", ...]")) {
+        for (std::size_t i = 0; i < devices->size(); ++i) {
+            std::string device;
+            if (r.read_text((*devices)[i], engine::DataReader::index("test_devices", i), device)) {
+                c.testDevices.push_back(std::move(device));
             }
         }
     }
-    text(root, "", "mediation_network", c.mediationNetwork);
-    text(root, "", "msg_skipped", c.msgSkipped);
-    text(root, "", "msg_error", c.msgError);
-    auto number = [&](const char* field, float& out) {
-        auto it = root.find(field);
-        if (it == root.end()) return;
-        if (!it->is_number() || it->get<double>() < 0.0) {
-            report(field, "must be a number of 0 or more; it is left at its default");
-            return;
-        }
-        out = it->get<float>();
-    };
-    number("time_between_ads", c.timeBetweenAds);
-    number("min_dp", c.minDp);
+    r.text(root, "", "mediation_network", c.mediationNetwork);
+    r.text(root, "", "msg_skipped", c.msgSkipped);
+    r.text(root, "", "msg_error", c.msgError);
+    r.number(root, "", "time_between_ads", c.timeBetweenAds, engine::NumberRange::at_least(0.0));
+    r.number(root, "", "min_dp", c.minDp, engine::NumberRange::at_least(0.0));
     return c;
 }
 

@@ -11,10 +11,13 @@
 //     "time_between_ads": 20, "min_dp": 50,
 //     "msg_skipped": "video_skipped", "msg_error": "video_failed" }
 //
-// Every field is optional. A broken field is reported with the file's and the field's name and
-// keeps its default; a missing file gives the defaults.
+// Every field is optional. A broken field is reported (engine::DataIssues: logged, and kept in
+// `issues` when one is given) with the file's and the field's name and keeps its default; a
+// missing file gives the defaults.
 
 #include "ads/AdmobIdsProperty.h"
+
+#include "engine/services/DataReader.h"
 
 #include <filesystem>
 #include <string>
@@ -35,9 +38,9 @@ struct AdsConfig {
 
     // assets/ads/ads_config.json of the running game.
     [[nodiscard]] static std::filesystem::path DefaultPath();
-    [[nodiscard]] static AdsConfig Load(const std::filesystem::path& file, std::vector<std::string>* errors = nullptr);
+    [[nodiscard]] static AdsConfig Load(const std::filesystem::path& file, engine::DataIssues* issues = nullptr);
     [[nodiscard]] static AdsConfig Parse(std::string_view jsonText, std::string_view source,
-                                         std::vector<std::string>* errors = nullptr);
+                                         engine::DataIssues* issues = nullptr);
 };
 
 } // namespace Ads

@@ -12,8 +12,10 @@
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Settings.h"
+#include "engine/services/SystemLanguage.h"
 #include "engine/services/ads/LocalAdsService.h"
 #include "game/screens/VehiclePortraits.h"
+#include "localization/LocalizationSource.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
 #include "scenes/MainGame.h"
@@ -48,8 +50,15 @@ engine::PlatformOptions platform_options(const Options& o) {
 }
 
 void configure(const Options& o, engine::Engine& engine) {
-    if (!o.language.empty() && !engine::Application::set_system_language(o.language)) {
-        engine::Log::warning("--language " + o.language + " names no language; the system's language is used");
+    // A code that names no language is refused with its own warning; a language the game has no
+    // texts in is told once here (the game speaks English then, as on such a device).
+    if (!o.language.empty() && engine::Application::set_system_language(o.language)) {
+        const engine::Language language = engine::SystemLanguage::current();
+        const ZephTools::LocalizationSource texts(ZephTools::LocalizationSource::FolderReader({}));
+        if (texts.CodeOf(language).empty()) {
+            engine::Log::warning("--language " + o.language + ": the game has no texts in " +
+                                 std::string(engine::SystemLanguage::name(language)) + "; it speaks English");
+        }
     }
     if (o.seed) {
         Utilities::Random::Shared().InitState(*o.seed);

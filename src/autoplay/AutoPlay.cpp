@@ -13,6 +13,8 @@
 #include "game/vehicles/ContentNames.h"
 #include "game/level/LevelController.h"
 #include "game/screens/ScreenWin.h"
+#include "game/visual/DirtFinder.h"
+#include "game/visual/JetMarker.h"
 #include "skins/ScreenShopHoseSkin.h"
 #include "skins/ScreenUnlockSkin.h"
 #include "skins/SkinHoseController.h"
@@ -61,6 +63,16 @@ bool Usable(const engine::ui::Button* button) {
 AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options)
     : _engine(engine), _ads(ads), _options(std::move(options)), _random(static_cast<std::uint32_t>(_options.seed)) {
     _hook = _engine.add_hook(engine::FramePhase::Input, [this] { Feed(); });
+    // The pictures' folder is made when it is missing; without it no picture could be written.
+    if (!_options.shotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(_options.shotsDir, error);
+        if (error) {
+            engine::Log::error("--autoplay-shots: couldn't make the folder " + _options.shotsDir + " (" + error.message() +
+                               "); the automatic player takes no pictures");
+            _options.shotsDir.clear();
+        }
+    }
 }
 
 AutoPlay::~AutoPlay() { _engine.remove_hook(_hook); }
@@ -186,6 +198,7 @@ bool AutoPlay::HandleWashScene() {
         _inLevel = true;
         _levelEnded = false;
         _washStart = -1.0;
+        _endedAt = -1.0;
         _bonusWait = -1;
         _bonusTried = false;
         _shopVisited = false;
@@ -216,6 +229,7 @@ bool AutoPlay::HandleWashScene() {
         }
         if (game->IsEndGame()) {
             _levelEnded = true;
+            _endedAt = _engine.time().time();
             _washer->Release();
             _current = {};
             _current.number = Scenes::MainGame::PlayedLevels();
@@ -226,6 +240,11 @@ bool AutoPlay::HandleWashScene() {
             return true;
         }
         if (level && level->CurrentLevelStage() == Game::LevelSystem::LevelStageEnum::Wash) {
+            // The first level's vehicle as it arrives, before the first spray.
+            if (_levels.empty() && level->CurrentStep() == 0 && !game->InputController()->ActiveAuto() &&
+                _engine.time().time() - _washStart > 0.5) {
+                Shoot("wash_before.png");
+            }
             if (level->CurrentStep() != _stepSeen) {
                 _stepSeen = level->CurrentStep();
                 _stepStart = _engine.time().time();
@@ -235,9 +254,21 @@ bool AutoPlay::HandleWashScene() {
                 _engine.time().time() - _stepStart > 9.0 && game->InputController()->ActiveInput()) {
                 Shoot("game_screen.png");
             }
+            // The hints of the washing: the ring where the water lands, and the dirt left glowing
+            // at the top of a pulse of the dirt finder.
+            const Game::WashBay& bay = game->Bay();
+            if (bay.marker && bay.marker->CurrentLook() == Game::JetMarker::Look::Hit && _stepSeen >= 1) {
+                Shoot("jet_marker.png");
+            }
+            if (bay.dirtFinder && bay.dirtFinder->Glow() > 0.95f) Shoot("dirt_finder.png");
         }
         _washer->Feed();
         return true;
+    }
+    // The first level's vehicle washed, its last side's flash over, before the next screen.
+    if (_levels.empty() && _endedAt >= 0.0 && _engine.time().time() - _endedAt > 1.25 &&
+        _engine.time().time() - _endedAt < 1.45) {
+        Shoot("wash_after.png");
     }
     if (HandleUnlockScreen()) return true;
     return HandleWinScreen();
@@ -299,6 +330,13 @@ bool AutoPlay::HandleShop() {
 bool AutoPlay::HandleUnlockScreen() {
     auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
     if (!unlock || !unlock->IsShowed()) return false;
+    // Half way to a skin: the lock stays on the half-filled icon (once the go-on button is in).
+    if (Usable(unlock->_nextButton.get()) && std::lround(unlock->ShownFraction() * 100.0f) == 50 &&
+        !_options.shotsDir.empty() && std::find(_shot.begin(), _shot.end(), "unlock_skin_50.png") == _shot.end()) {
+        _waitFrames = 45;
+        if (++_halfLooks > 1) Shoot("unlock_skin_50.png");
+        return true;
+    }
     // A full skin is claimed by video most of the time; otherwise the player goes on.
     if (Usable(unlock->_openUnlockSkinAdsButton.get()) && !_options.shotsDir.empty() &&
         std::find(_shot.begin(), _shot.end(), "unlock_skin.png") == _shot.end()) {

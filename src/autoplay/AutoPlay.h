@@ -54,7 +54,10 @@ public:
         std::function<void(const std::string&)> print;  // one line per level; empty: stdout
         // When set, the player takes pictures of what it meets into this folder, each once:
         // game_screen.png (mid-wash on a later level), win_screen.png, unlock_skin.png (a full
-        // skin), shop_skins.png and shop_roulette.png.
+        // skin), unlock_skin_50.png (a skin half way), shop_skins.png, shop_roulette.png,
+        // jet_marker.png (the ring where the water lands), dirt_finder.png (the dirt left glowing),
+        // and wash_before.png and wash_after.png (the first level's vehicle as it arrives and
+        // once washed). The folder is made when it is missing.
         std::string shotsDir;
     };
 
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<Game::WashAutoPlayer> _washer;
     bool _levelEnded = false;
     double _washStart = -1.0;
+    double _endedAt = -1.0;             // game time the level ended
     LevelRecord _current;
     std::int64_t _balanceBefore = 0;
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
@@ -164,6 +168,7 @@ private:
     double _stepStart = 0.0;
     int _rouletteFrames = 0;
     int _unlockLooks = 0;
+    int _halfLooks = 0;
 };
 
 } // namespace Common::BaseLogic::Tools

@@ -20,8 +20,9 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
-    // A run that begins in a game scene starts its game; one that begins in "loading" finds
-    // none and says so once.
+    // A run that begins in a game scene (as during development) starts its game. A normal run
+    // begins in "loading", which has no game: its loading screen loads the game's scene, whose
+    // game starts after that load, so finding none here is no defect and is not reported.
     engine::start_routine(this, DeferredStart(true));
 }
 
@@ -126,15 +127,15 @@ void GameManager::ClearCurrentMainGame() {
     SetStateGame(StateGameEnum::Menu);
 }
 
-engine::Routine GameManager::DeferredStart(bool extraFrame) {
+engine::Routine GameManager::DeferredStart(bool atStartUp) {
     co_await engine::end_of_frame();
     IGame* game = engine::World::current().find_object_of_type<IGame>();
     if (game) {
         game->StartGame();
-    } else {
+    } else if (!atStartUp) {
         engine::Log::info("<color=red>IGame object not found in scene! Game didn't launch..</color>");
     }
-    if (extraFrame) {
+    if (atStartUp) {
         co_await engine::end_of_frame();
     }
 }

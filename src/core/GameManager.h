@@ -58,7 +58,10 @@ protected:
 private:
     void LoadGameOfType(TypeGameEnum type);
     void SubscribeDeferredStart();
-    engine::Routine DeferredStart(bool extraFrame);
+    // Starts the scene's game at the end of the frame. After a scene load a missing game is a
+    // defect and is logged; at the manager's own start-up (atStartUp) it is the normal case of a
+    // run that begins in the loading scene.
+    engine::Routine DeferredStart(bool atStartUp);
 
     bool _isDebug = true;
     bool _isFakeShop = true;

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameSound.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/OpenPage.h"
 #include "persistence/DataManager.h"
 #include "gui/GUIController.h"
 
@@ -63,8 +64,9 @@ void PopupSetting::Close() {
 
 void PopupSetting::PrivacyPolicy() {
     PlayClick();
-    // The browser refuses (and logs) anything but an http or https page.
-    engine::Engine::current().browser().open_url(_privacyPolicyURL);
+    // The browser refuses (and logs) anything but an http or https page; when no browser shows
+    // the page the player is given its address.
+    engine::ui::open_page(_privacyPolicyURL);
 }
 
 void PopupSetting::Restore() { PlayClick(); }

@@ -52,6 +52,14 @@ public:
     void ShowAnimationMoney(engine::GameObject* effectFlyMoney);
     static constexpr float kFlyMoneySeconds = 1.5f;
 
+    // Coins fly from a point of the screen (pixels, origin bottom-left) into the money icon, one
+    // after the other; `onArrived` runs as the first lands (the counter then counts the reward
+    // in), and the icon gives a little bounce. The coins go when they land or with the bar.
+    void FlyCoins(glm::vec2 fromScreen, std::function<void()> onArrived);
+    static constexpr int kFlyingCoins = 8;
+    static constexpr float kCoinFlySeconds = 0.6f;
+    static constexpr float kCoinSpacingSeconds = 0.06f;
+
 protected:
     void update() override;
     void on_destroy() override;

@@ -1,8 +1,8 @@
 #pragma once
 // MetaGameConfig: the thresholds that decide when a side game is due after a won wash level,
 // read from assets/meta/MetaGameConfig.json. Every field is optional; a missing one keeps its
-// default, and a value that is not a whole number, or is negative, is logged with the file and the
-// field and keeps its default too:
+// default, and a value that is not a whole number, or is negative, is reported (logged) with the
+// file and the field and keeps its default too; so is an unknown field (most likely misspelt):
 //
 //     { "countToNextStage": 2, "minLevelUnlockMetaGarage": 1, "indexStageTutor": 1,
 //       "maxStageMetaGarage": 6, "countToNextCategoryCar": 3, "minIndexStageUnlockCar": 1,
@@ -37,9 +37,9 @@ public:
     [[nodiscard]] int CountToNextToNextRace() const { return _countToNextToNextRace; }
 
     // The shipped asset under the assets folder (defaults when it is missing).
-    [[nodiscard]] static std::shared_ptr<const MetaGameConfig> Load();
-    [[nodiscard]] static MetaGameConfig LoadFile(const std::filesystem::path& file);
-    // Reads JSON text; `origin` names it in log lines.
+    [[nodiscard]] static std::shared_ptr<const MetaGameConfig> LoadDefault();
+    [[nodiscard]] static MetaGameConfig Load(const std::filesystem::path& file);
+    // Reads JSON text; `origin` names it in the messages.
     [[nodiscard]] static MetaGameConfig Parse(std::string_view json, const std::string& origin);
 
     int _countToNextStage = 2;

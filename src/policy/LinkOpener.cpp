@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/OpenPage.h"
 
 namespace PolicyPopup {
 
@@ -16,7 +17,8 @@ bool LinkOpener::OpenLinkAt(glm::vec2 screen) {
     if (!t) return false;
     const auto link = t->link_at_screen_point(screen);
     if (!link) return false;
-    return engine::Engine::current().browser().open_url(*link);
+    // When no browser shows the page the player is given its address.
+    return engine::ui::open_page(*link);
 }
 
 } // namespace PolicyPopup

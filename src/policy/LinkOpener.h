@@ -21,7 +21,8 @@ public:
 
     void on_pointer_click(const engine::ui::PointerEventData& e) override;
     // Opens the link under a screen point (pixels, origin bottom-left); false when there is none
-    // there or the browser refused the address.
+    // there or the browser refused the address. When no browser shows the page, its address is
+    // shown on the toast.
     bool OpenLinkAt(glm::vec2 screen);
 
 protected:

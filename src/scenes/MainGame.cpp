@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/WidgetFactory.h"
+#include "game/camera/CameraConstantWidth.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/MainCamera.h"
 #include "game/vehicles/ContentIssues.h"
@@ -48,6 +49,7 @@
 #include "gui/GUIController.h"
 #include "gui/loading/FakeLoadingController.h"
 #include "gui/loading/ScreenFakeLoading.h"
+#include "gui/widgets/IRewardListener.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -72,6 +74,10 @@ constexpr float kSceneryTurn = 135.0f;
 constexpr float kShowUnlockSkinDelay = 1.5f;
 // Seconds the camera rests at its menu framing between two steps.
 constexpr float kStepCameraPause = 0.2f;
+// Seconds from the win screen's showing to the won coins' flight into the counter (the earned
+// amount is on the card by then), and the latest they are let in when no coin lands.
+constexpr float kCoinsFlyAfterWinShown = 1.0f;
+constexpr float kCoinsLetInAfter = 2.0f;
 
 // The vehicle catalogue of the run, read once, or why it cannot be used.
 struct LoadedCatalogue {
@@ -87,9 +93,9 @@ const LoadedCatalogue& SharedCatalogue() {
         if (read) {
             out.catalogue = std::make_shared<const Game::Content::VehicleCatalogue>(std::move(*read));
         } else {
-            out.problem = issues.Errors().empty()
+            out.problem = issues.errors().empty()
                               ? (engine::Paths::assets_dir() / Game::Content::VehicleCatalogue::kFile).string() + ": cannot be used"
-                              : issues.Errors().back();
+                              : issues.errors().back();
         }
         return out;
     }();
@@ -216,20 +222,27 @@ engine::Routine MainGame::InitialControllers() {
         [self] {
             if (self) self->OnStepEnd();
         },
-        [input](bool block) {
+        [input, self](bool block) {
             if (input) input->Blocked(block);
+            // A block sets the input back to its base aim: so does the jet's pivot.
+            if (block && self && self->_bay.aimPivot) {
+                const Game::Content::AimLimits limits;
+                self->_bay.SetAim(limits.basePitch, limits.baseYaw);
+            }
         },
         [self](const glm::vec3& base) { return self ? self->GetPositionTool(base) : base; });
     wash->SetStep(*level->GetCurrentStep(), level->CurrentLevelData().PercentComplete());
 
     engine::Ref<Camera::MainCamera> camera(MainCamera());
+    // The finger aims the jet's pivot; the camera keeps the vehicle's game framing meanwhile.
+    engine::Ref<engine::GameObject> aimPivot = _bay.aimPivot;
     input->InitActions(
         [wash, camera](bool isOn) {
             if (wash) wash->OnActivateWashWater(isOn);
             if (camera) camera->ActivateRotate(isOn);
         },
-        [camera](const glm::quat& rotation) {
-            if (camera) camera->Rotate(rotation);
+        [aimPivot](const glm::quat& rotation) {
+            if (aimPivot) aimPivot->transform().set_rotation(rotation);
         },
         [wash] {
             if (wash) wash->OnUpdateWashWater();
@@ -294,18 +307,23 @@ void MainGame::HideBayGround() {
 }
 
 void MainGame::SetUpCamera() {
-    // The rig moves the bay's camera, which carries the hose and the aim: its game framing is the
-    // place and the base aim that the content is checked to be washable from; the menu framing
-    // stands a little further back and higher, the win framing a little to the side.
+    // The rig moves the bay's camera, which carries the hose and the aim's pivot: its game framing
+    // is the place and the view that the content is checked to be washable from, the vehicle in
+    // the middle of the screen between the banner and the top bar; the menu framing stands a
+    // little further back and higher, the win framing a little to the side.
     auto* cameras = CameraController();
     if (!cameras || !_bay.camera) return;
     auto* camera = _bay.camera->add_component<Camera::MainCamera>();
     cameras->_mainCamera = engine::Ref<Camera::MainCamera>(camera);
     cameras->_camera = engine::Ref<engine::render::CameraView>(_bay.cameraView);
+    if (_bay.cameraView) {
+        // The framing is made for a 9 : 16 screen; other shapes keep its width.
+        auto* width = _bay.camera->add_component<Utilities::CameraConstantWidth>();
+        width->DefaultResolution = {1080.0f, 1920.0f};
+    }
 
-    const Game::Content::AimLimits limits;
     const glm::vec3 game = _bay.rig.cameraPosition;
-    const glm::vec3 gameAngles = engine::render::to_euler_degrees(_bay.rig.CameraRotation(limits.basePitch, limits.baseYaw));
+    const glm::vec3 gameAngles = engine::render::to_euler_degrees(_bay.rig.viewRotation);
     camera->_gameOffset = game;
     camera->_gameRotation = gameAngles;
     camera->_smoothGameSpeed = 0.8f;
@@ -364,6 +382,18 @@ engine::Task<void> MainGame::InitialScreens() {
             },
             [dm](Data::IMoneyListener* l) {
                 if (dm) dm->RemoveMoneyListener(l);
+            },
+            // The coins of a won level are held back from the counter until they fly in.
+            [self](UI::IRewardListener* l) {
+                if (!self) return std::int64_t{0};
+                if (std::find(self->_heldCoinsListeners.begin(), self->_heldCoinsListeners.end(), l) ==
+                    self->_heldCoinsListeners.end()) {
+                    self->_heldCoinsListeners.push_back(l);
+                }
+                return -self->_heldCoins;
+            },
+            [self](UI::IRewardListener* l) {
+                if (self) std::erase(self->_heldCoinsListeners, l);
             });
         topScreen->InitSettings([] { GUIController::Instance().PushScreen<UI::PopupSetting>(true); });
         gui.ShowScreen(topScreen.get(), false);
@@ -522,8 +552,11 @@ void MainGame::EndGame(bool isWin) {
     const std::int64_t reward = LevelController()->CurrentLevelData().RewardLevel();
     const std::int64_t before = dm.Money();
     dm.AddMoney(reward);
-    // At the money limit nothing is added: the log tells what was really paid.
+    // At the money limit nothing is added: the log tells what was really paid. Paid now (and
+    // saved); the counter shows the coins really paid arriving on the win screen. Both change its
+    // target within this call, so it never counts them in before they fly.
     const std::int64_t paid = dm.Money() - before;
+    HoldBackCoins(paid);
     engine::Ref<MainGame> self(this);
     engine::delayed_call(this, kShowUnlockSkinDelay, [self] {
         if (self) self->ShowUnlockSkin();
@@ -577,10 +610,53 @@ void MainGame::Win() {
     }
     const std::string title = Game::NumberedText(Game::SharedTexts(), _titleWinKey, PlayedLevels());
     engine::Ref<MainGame> self(this);
-    win->Init(title, nullptr, [self] {
+    win->Init(title, [self] {
+        if (self) self->CoinsArrive();
+    }, [self] {
         if (self) self->CheckMetaGame();
     }, LevelController()->CurrentLevelData().RewardLevel());
     gui.ShowScreen(win, false);
+    // The money counter above the win screen, where the won coins land (and the bonus after).
+    if (auto* top = gui.FoundScreen<UI::ScreenTop>()) {
+        gui.ShowScreen(top, false);
+        top->HideSetting();
+    }
+}
+
+void MainGame::HoldBackCoins(std::int64_t coins) {
+    _heldCoins = std::max<std::int64_t>(0, coins);
+    TellHeldCoins();
+}
+
+void MainGame::TellHeldCoins() {
+    const auto listeners = _heldCoinsListeners;
+    for (auto* l : listeners) {
+        if (std::find(_heldCoinsListeners.begin(), _heldCoinsListeners.end(), l) != _heldCoinsListeners.end()) {
+            l->OnMoneyRewardChange(-_heldCoins);
+        }
+    }
+}
+
+void MainGame::CoinsArrive() {
+    // Once the earned amount is on the card, its coins fly up into the counter, which counts
+    // them in as the first lands; a flight that never lands lets them in all the same.
+    engine::Ref<MainGame> self(this);
+    auto release = [self] {
+        if (self && self->_heldCoins != 0) self->HoldBackCoins(0);
+    };
+    engine::delayed_call(this, kCoinsFlyAfterWinShown, [self, release] {
+        if (!self) return;
+        auto& gui = GUIController::Instance();
+        auto* top = gui.FoundScreen<UI::ScreenTop>();
+        auto* win = gui.FoundScreen<Game::ScreenWin>();
+        auto* from = win ? win->_addMoneyText.get() : nullptr;
+        if (!top || !from) {
+            release();
+            return;
+        }
+        top->FlyCoins(engine::ui::rect_of(&from->game_object())->screen_rect().center(), release);
+        engine::delayed_call(self.get(), kCoinsLetInAfter, release);
+    });
 }
 
 void MainGame::CheckMetaGame() {
@@ -663,7 +739,7 @@ void BuildMainScene() {
     main->_levelsInforationConfig = std::make_shared<const std::vector<Game::LevelSystem::LevelData>>(
         Level::LevelsConfig::Load(Level::LevelsConfig::DefaultPath()));
     main->_objectsLevelConfig = SharedCatalogue().catalogue;
-    main->_metaGameConfig = Meta::MetaGameConfig::Load();
+    main->_metaGameConfig = Meta::MetaGameConfig::LoadDefault();
     main->_effectsConfig = effects;
     namespace Visual = Game::VisualSystem;
     auto sceneries = Visual::LoadSceneries(engine::Paths::assets_dir() / "visual" / "sceneries.json");

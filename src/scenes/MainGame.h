@@ -34,7 +34,8 @@ class UpdaterController;
 } // namespace Common::BaseLogic
 namespace Common::BaseLogic::UI {
 class FakeLoadingController;
-}
+class IRewardListener;
+} // namespace Common::BaseLogic::UI
 namespace Common::BaseLogic::Skins {
 class SkinHoseController;
 class SkinsHoseConfig;
@@ -144,6 +145,13 @@ private:
     // The picture of a vehicle for the progress bar.
     [[nodiscard]] Game::VehiclePicture VehiclePicture(Game::LevelSystem::TypeLevelObjectEnum type) const;
     void OnStepEnd();
+    // [SECTION] the won coins: credited when the level ends, shown arriving on the win screen
+    // The top bar's counter shows the balance less the coins held back, until they fly in.
+    void HoldBackCoins(std::int64_t coins);
+    void CoinsArrive();
+    void TellHeldCoins();
+    std::int64_t _heldCoins = 0;
+    std::vector<UI::IRewardListener*> _heldCoinsListeners;
 
     engine::Ref<UI::FakeLoadingController> _fakeLoadingController;
     engine::Ref<BaseLogic::PoolController> _poolController;

@@ -56,12 +56,7 @@ void BuildLoading(const engine::Scene&) {
 
 void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
     AddDeveloperTools();
-    // The splash with a word that the side game opens in a later version of the game.
-    auto* canvas = engine::ui::WidgetFactory::canvas("PlaceholderCanvas", 0);
-    BuildSplash(&canvas->game_object());
-    auto* label = engine::ui::WidgetFactory::label(&canvas->game_object(), "", 60);
-    engine::ui::rect_of(&label->game_object())->place({0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 100});
-    label->game_object().add_component<ZephTools::ZephLocalizeMe>()->code = "coming_soon";
+    BuildComingSoonLook();
     auto* game = engine::GameObject::create("Game");
     game->add_component<UpdaterController>();
     game->add_component<PlaceholderGame>(scene, returnsToWash);

@@ -100,6 +100,7 @@ void ScreenShopHoseSkin::Refresh() {
     if (!OnGetCurrentTypeSkinFunc) return;
     const TypeSkinHoseEnum current = OnGetCurrentTypeSkinFunc();
     SetBuyInteractable(AnyShopSkinLocked());
+    const std::optional<UnlockingSkin> unlocking = OnGetUnlockingSkinFunc ? OnGetUnlockingSkinFunc() : std::nullopt;
     auto refresh = [&](const std::vector<engine::Ref<ShopItem>>& items, bool shop) {
         for (const auto& ref : items) {
             ShopItem* item = ref.get();
@@ -107,7 +108,11 @@ void ScreenShopHoseSkin::Refresh() {
             const bool isCurrent = item->Id() == static_cast<int>(current);
             item->Select(isCurrent);
             if (isCurrent) ShowPanel(shop);
-            if (!IsLocked(item->Id())) item->Unlock();
+            const bool locked = IsLocked(item->Id());
+            if (!locked) item->Unlock();
+            // The rewards tab tells how far the skin being earned has come.
+            const bool earning = !shop && locked && unlocking && static_cast<int>(unlocking->skin) == item->Id();
+            item->SetProgress(earning ? std::optional<float>(unlocking->percent / 100.0f) : std::nullopt);
         }
     };
     refresh(_shopSkinItems, true);

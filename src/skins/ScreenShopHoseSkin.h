@@ -62,6 +62,13 @@ public:
     std::function<void(TypeSkinHoseEnum)> OnUnlockSkinAction;
     std::function<void()> OnHideModelAction;
     std::function<bool(std::int64_t)> OnBuySkinFunc;
+    // The game skin being earned by play and its progress in percent (0 to 100); empty when none
+    // is. Set by the game (SkinScreens) after InitActions; the rewards tab shows it on that slot.
+    struct UnlockingSkin {
+        TypeSkinHoseEnum skin;
+        float percent;
+    };
+    std::function<std::optional<UnlockingSkin>()> OnGetUnlockingSkinFunc;
 
     // [SECTION] set in the layout
     engine::Ref<engine::ui::Button> _closeButton;

@@ -102,6 +102,12 @@ void ScreenUnlockSkin::SetFill(float fraction) {
         image->set_fill_amount(1.0f - shown);
     }
     if (auto* text = _percentText.get()) text->set_text(PercentText(fraction));
+    if (auto* lock = _lockBadgeObject.get()) lock->set_active(fraction < 1.0f);
+}
+
+bool ScreenUnlockSkin::LockShown() const {
+    const auto* lock = _lockBadgeObject.get();
+    return lock && lock->active_self();
 }
 
 void ScreenUnlockSkin::OnShow() {

@@ -1,7 +1,7 @@
 #pragma once
 // ScreenUnlockSkin: after a won level, the progress towards the target game skin: the skin's
 // locked icon with its unlocked icon filling it from the progress before the win to the progress
-// after it, and the percentage. Below 100 % a button to go on fades in; at 100 % a button to
+// after it, and the percentage; a lock badge over the icon stays until the progress reaches 100 %. Below 100 % a button to go on fades in; at 100 % a button to
 // claim the skin (for a rewarded video, or free) and, a little later, one to skip it.
 //
 // The main game, after a win, when SkinHoseController::IsUnlockScreenDue():
@@ -60,6 +60,9 @@ public:
     engine::Ref<engine::ui::Image> _lockNextProgressImage;
     engine::Ref<engine::ui::Image> _unlockNextProgressImage;
     engine::Ref<engine::ui::Text> _percentText;
+    // The lock over the icon: the locked look stays whole while the progress is below 100 % and
+    // goes when the skin is earned (the fill would cut a lock drawn into the icon); may be empty.
+    engine::Ref<engine::GameObject> _lockBadgeObject;
     // Shown only once the progress has reached 100 % (a glow behind the icon); may be empty.
     engine::Ref<engine::GameObject> _completeObject;
     // A line under the percentage: the text of _hintKey below 100 %, of _readyKey at 100 %.
@@ -95,6 +98,8 @@ public:
     [[nodiscard]] float ShownFraction() const { return _percentUnlockObjectOld; }
     [[nodiscard]] float TargetFraction() const { return _percentUnlockObject; }
     [[nodiscard]] bool ResultGiven() const { return _resultGiven; }
+    // The lock badge is shown (the skin looks locked).
+    [[nodiscard]] bool LockShown() const;
     // "{0:P0}": the fraction as a whole percentage, "40%".
     [[nodiscard]] static std::string PercentText(float fraction);
 

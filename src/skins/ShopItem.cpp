@@ -4,6 +4,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Common::BaseLogic::Skins {
 
 void ShopItem::awake() {
@@ -77,6 +80,15 @@ void ShopItem::Unlock() {
     _isLock = false;
     ShowIcon();
     if (auto* b = _selectButton.get()) b->set_interactable(true);
+}
+
+void ShopItem::SetProgress(std::optional<float> fraction) {
+    if (fraction) fraction = std::clamp(std::isfinite(*fraction) ? *fraction : 0.0f, 0.0f, 1.0f);
+    _progress = fraction;
+    if (auto* bar = _progressObject.get()) bar->set_active(fraction.has_value());
+    if (!fraction) return;
+    if (auto* fill = _progressFillImage.get()) fill->set_fill_amount(*fraction);
+    if (auto* text = _progressText.get()) text->set_text(std::to_string(std::lround(*fraction * 100.0f)) + "%");
 }
 
 void ShopItem::ShowIcon() {

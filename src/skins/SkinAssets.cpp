@@ -40,7 +40,7 @@ std::vector<std::string> ModelNames(const std::filesystem::path& folder) {
 }
 
 SkinModelDescription ReadModel(const engine::ResourceLocation& where) {
-    auto description = SkinModelReader::ReadFile(where.internal_id);
+    auto description = SkinModelReader::Load(where.internal_id);
     if (!description) throw std::runtime_error(where.internal_id + " is not a usable hose model; see the lines above");
     return *description;
 }

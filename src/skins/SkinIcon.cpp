@@ -201,8 +201,7 @@ SkinIconPainter::Picture SkinIconPainter::Paint(const SkinModelDescription& mode
         }
     }
     if (locked) {
-        ShapeCanvas badge(n, n);
-        DrawLockBadge(badge, static_cast<float>(n));
+        const ShapeCanvas badge = LockBadge(n);
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
                 const glm::vec4 b = badge.at(x, y);
@@ -222,6 +221,12 @@ SkinIconPainter::Picture SkinIconPainter::Paint(const SkinModelDescription& mode
         }
     }
     return picture;
+}
+
+ShapeCanvas SkinIconPainter::LockBadge(int size) {
+    ShapeCanvas badge(size, size);
+    DrawLockBadge(badge, static_cast<float>(size));
+    return badge;
 }
 
 std::shared_ptr<const SkinIcon> SkinIconPainter::MakeIcon(const SkinModelDescription& model, bool locked) {

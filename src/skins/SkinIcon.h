@@ -9,6 +9,7 @@
 // its sprite points at its own texture and stays valid while the asset is held.
 
 #include "engine/render/Texture.h"
+#include "engine/render/sprites/ShapeCanvas.h"
 #include "engine/render/sprites/Sprite.h"
 #include "skins/SkinModelDescription.h"
 
@@ -52,6 +53,10 @@ public:
     [[nodiscard]] static Picture Paint(const SkinModelDescription& model, bool locked, const Style& style);
     [[nodiscard]] static Picture Paint(const SkinModelDescription& model, bool locked) { return Paint(model, locked, Style{}); }
     [[nodiscard]] static std::shared_ptr<const SkinIcon> MakeIcon(const SkinModelDescription& model, bool locked);
+    // The lock badge of a locked icon alone, where it sits on an icon of `size` pixels, on a
+    // transparent square: the unlock screen lays it over the icon it fills, so that the lock
+    // stays whole until the skin is earned.
+    [[nodiscard]] static engine::render::ShapeCanvas LockBadge(int size);
     // The icon of a picture painted before; null when the texture cannot be made.
     [[nodiscard]] static std::shared_ptr<const SkinIcon> FromPicture(const Picture& picture);
 };

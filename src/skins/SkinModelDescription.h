@@ -45,7 +45,7 @@ public:
     // with the file and the field; a broken part is left out. Empty when the text is not an
     // object, names no skin or keeps no part.
     [[nodiscard]] static std::optional<SkinModelDescription> Parse(std::string_view text, const std::string& file);
-    [[nodiscard]] static std::optional<SkinModelDescription> ReadFile(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<SkinModelDescription> Load(const std::filesystem::path& path);
 };
 
 } // namespace Common::BaseLogic::Skins

@@ -33,6 +33,11 @@ engine::Task<void> InitShopScreen(ScreenShopHoseSkin& shop, SkinHoseController& 
         [c](TypeSkinHoseEnum type) {
             if (c) c->UnlockShopSkin(type);
         });
+    shop.OnGetUnlockingSkinFunc = [c]() -> std::optional<ScreenShopHoseSkin::UnlockingSkin> {
+        const SkinHoseInformationData* target = c ? c->GetDataUnlockGameSkin() : nullptr;
+        if (!target || c->IsUnlockSkin(target->TypeSkin())) return std::nullopt;
+        return ScreenShopHoseSkin::UnlockingSkin{target->TypeSkin(), c->GetPercentUnlockingSkin()};
+    };
 }
 
 engine::Task<void> InitUnlockScreen(ScreenUnlockSkin& unlock, SkinHoseController& skins, std::function<void()> onDone) {

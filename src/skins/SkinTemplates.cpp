@@ -19,6 +19,7 @@
 #include "skins/ShopItem.h"
 #include "skins/SkinAssets.h"
 #include "skins/SkinCelebration.h"
+#include "skins/SkinIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ using engine::ui::rect_of;
 constexpr const char* kClick = "click";
 constexpr const char* kWindowSprite = "skins_window";
 constexpr const char* kRaysSprite = "skins_rays";
+constexpr const char* kLockBadgeSprite = "skins_lock_badge";
 constexpr int kSlotsPerPanel = 6;
 constexpr glm::vec2 kSlotSize{270, 210};
 constexpr glm::vec4 kSlotFace{0.91f, 0.95f, 1.0f, 1.0f};
@@ -69,11 +71,20 @@ void EnsureWindowSprite() {
     atlas.add(kWindowSprite, c.width(), c.height(), c.to_rgba8(), glm::vec4(40.0f));
 }
 
+bool PaintRays(engine::render::SpriteAtlas& atlas);
+
 // A burst of soft rays from the centre, fading outwards (white, for tinting).
 void EnsureRaysSprite() {
     if (!engine::ui::UiSystem::has_current()) return;
     auto& atlas = engine::ui::UiSystem::current().atlas();
     if (atlas.contains(kRaysSprite)) return;
+    // Painting it costs as much as the rest of the start; it is kept in the data folder's cache.
+    // Raise the version whenever the picture below changes.
+    atlas.add_painted(engine::ui::UiSystem::current().sprite_cache_dir(), kRaysSprite, "skins-rays v1",
+                      [](engine::render::SpriteAtlas& into) { return PaintRays(into); });
+}
+
+bool PaintRays(engine::render::SpriteAtlas& atlas) {
     using S = engine::render::ShapeCanvas;
     const int n = 256, rays = 14;
     const glm::vec2 c(n * 0.5f);
@@ -89,7 +100,16 @@ void EnsureRaysSprite() {
         const float fade = std::clamp((1.0f - t) / 0.5f, 0.0f, 1.0f); // full strength out to half way
         return glm::vec4(1.0f, 1.0f, 1.0f, fade * fade);
     }, 2.0f);
-    atlas.add(kRaysSprite, canvas.width(), canvas.height(), canvas.to_rgba8());
+    return atlas.add(kRaysSprite, canvas.width(), canvas.height(), canvas.to_rgba8()).valid();
+}
+
+// The lock badge of a locked icon, placed as on the icon, for laying over it.
+void EnsureLockBadgeSprite() {
+    if (!engine::ui::UiSystem::has_current()) return;
+    auto& atlas = engine::ui::UiSystem::current().atlas();
+    if (atlas.contains(kLockBadgeSprite)) return;
+    const engine::render::ShapeCanvas badge = SkinIconPainter::LockBadge(256);
+    atlas.add(kLockBadgeSprite, badge.width(), badge.height(), badge.to_rgba8());
 }
 
 Image* Sliced(GameObject* parent, const char* name, const char* sprite, const glm::vec4& color, glm::vec2 size, float border) {
@@ -158,6 +178,14 @@ ShopItem* Slot(GameObject* panel, int index) {
     icon->set_preserve_aspect(true);
     icon->set_raycast_target(false);
     item->_iconImage = icon;
+    // The progress of a skin being earned by play, on a bar at the slot's foot, left of the lock.
+    auto bar = WidgetFactory::progress_bar(&face->game_object(), Palette::kGreen, {150, 42});
+    rect_of(&bar.frame->game_object())->place({0.0f, 0.0f}, {0.0f, 0.0f}, {14, 12}, {150, 42});
+    auto* percent = WidgetFactory::label(&bar.frame->game_object(), "0%", 30);
+    item->_progressObject = &bar.frame->game_object();
+    item->_progressFillImage = bar.fill;
+    item->_progressText = percent;
+    bar.frame->game_object().set_active(false);
     selected->game_object().set_active(false);
     roulette->game_object().set_active(false);
     item->_selectAudioClip = "pop";
@@ -293,6 +321,8 @@ void BuildScreenUnlockSkin(GameObject& root, const SkinTextLookup& texts) {
     picture("Plate", "circle", {0.91f, 0.95f, 1.0f, 1.0f}, 470);
     screen->_lockNextProgressImage = filled("Locked", Image::FillOrigin::Top);
     screen->_unlockNextProgressImage = filled("Unlocked", Image::FillOrigin::Bottom);
+    EnsureLockBadgeSprite();
+    screen->_lockBadgeObject = &picture("LockBadge", kLockBadgeSprite, {1, 1, 1, 1}, 440)->game_object();
     auto* percent = WidgetFactory::label(b, "0%", 110, Palette::kOrange, true, Palette::darker(Palette::kOrange, 0.45f));
     Centre(&percent->game_object(), {0.5f, 1.0f}, {0, -575}, {600, 130});
     screen->_percentText = percent;

@@ -362,9 +362,9 @@ TEST_F(ControllerWithoutService, NothingLoadsAndNothingBreaks) {
 }
 
 TEST(AdsConfig, TheShippedConfigurationHasEveryUnitAndTwelveTestDevices) {
-    std::vector<std::string> errors;
-    auto c = Ads::AdsConfig::Load(std::string(CARWASH_SOURCE_DIR) + "/assets/ads/ads_config.json", &errors);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    engine::DataIssues issues;
+    auto c = Ads::AdsConfig::Load(std::string(CARWASH_SOURCE_DIR) + "/assets/ads/ads_config.json", &issues);
+    EXPECT_TRUE(issues.empty()) << issues.text();
     for (const std::string* id : {&c.android._bannerId, &c.android._interId, &c.android._startId, &c.android._rewardId}) {
         EXPECT_FALSE(id->empty());
     }
@@ -375,14 +375,21 @@ TEST(AdsConfig, TheShippedConfigurationHasEveryUnitAndTwelveTestDevices) {
     EXPECT_FALSE(c.msgError.empty());
     EXPECT_FALSE(c.msgSkipped.empty());
 
-    errors.clear();
-    auto broken = Ads::AdsConfig::Parse(R"({"android": {"banner": 5}, "test_devices": ["a", 2], "min_dp": "big"})", "cfg.json", &errors);
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("cfg.json: field 'android.banner'"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("'test_devices[1]'"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("'min_dp'"), std::string::npos) << errors[2];
+    engine::DataIssues broken_issues;
+    auto broken = Ads::AdsConfig::Parse(R"({"android": {"banner": 5}, "test_devices": ["a", 2], "min_dp": "big"})", "cfg.json",
+                                        &broken_issues);
+    const auto& errors = broken_issues.errors();
+    ASSERT_EQ(errors.size(), 3u) << broken_issues.text();
+    EXPECT_NE(errors[0].find("cfg.json: android.banner: must be a text, not 5"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("cfg.json: test_devices[1]: "), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("cfg.json: min_dp: must be a number"), std::string::npos) << errors[2];
     EXPECT_EQ(broken.testDevices, std::vector<std::string>{"a"});
     EXPECT_FLOAT_EQ(broken.minDp, 50.0f);
+
+    // The game loads it without a list of its own: the problems still reach the log.
+    engine::LogCapture log;
+    (void)Ads::AdsConfig::Parse(R"({"min_dp": -3})", "cfg.json");
+    EXPECT_TRUE(log.contains("cfg.json: min_dp: -3 is out of range; give a number 0 or more")) << log.lines().size();
 }
 
 } // namespace

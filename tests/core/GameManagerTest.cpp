@@ -79,14 +79,29 @@ protected:
         eng().scenes().load_first(Scenes::kLoading);
     }
     std::string scene() { return eng().scenes().active_scene().name; }
+    GameManager& gm() { return GameManager::Instance(); }
     test_support::ScopedDataDir data;
 };
 
 TEST_F(GameRoutes, BootReachesTheWashGameAndStartsItsGame) {
     engine::LogCapture log;
     ASSERT_TRUE(step_until([&] { return log.contains("game_universal: StartGame"); }, 120));
-    EXPECT_EQ(log.count("IGame object not found"), 1) << "the loading scene has no game, said once";
+    // The loading scene has no game of its own, which is how every run begins: no defect.
+    EXPECT_EQ(log.count("IGame object not found"), 0);
+    EXPECT_EQ(log.count("<color=red>"), 0) << "a normal start logs no defect";
+    EXPECT_EQ(log.errors(), 0);
     EXPECT_EQ(GameManager::Instance().CurrentTypeGame(), TypeGameEnum::Default);
+}
+
+// A game scene loaded without its game object is a defect, and says so once.
+TEST_F(GameRoutes, AGameSceneWithoutItsGameIsReported) {
+    ASSERT_TRUE(step_until([&] { return scene() == Scenes::kGameUniversal; }, 120));
+    eng().scenes().register_scene("empty_game", [](const engine::Scene&) {});
+    engine::LogCapture log;
+    gm().ActivateSimpleGameOnScene();
+    ASSERT_TRUE(eng().scenes().load_scene("empty_game"));
+    step(5);
+    EXPECT_EQ(log.count("IGame object not found in scene! Game didn't launch.."), 1);
 }
 
 TEST_F(GameRoutes, BootMakesTheDataManagerWithTheDefaultProfileAndTheAnalyticsSender) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/services/Browser.h"
+#include "engine/ui/Toast.h"
 #include "menu/MenuFixture.h"
 
 using Common::BaseLogic::StateGameEnum;
@@ -158,6 +159,22 @@ TEST_F(PopupSettingTest, ThePolicyButtonOpensThePageAndTheRestoreButtonIsHidden)
     ASSERT_EQ(browser().opened.size(), 1u);
     EXPECT_EQ(browser().opened[0], menu_test::kPolicyUrl);
     EXPECT_EQ(game().CurrentStateGame(), StateGameEnum::Pause) << "the page leaves the popup open";
+    step(2);
+    EXPECT_NE(engine::ui::Toast::instance().phase(), engine::ui::Toast::Phase::Showing) << "a shown page needs no toast";
+}
+
+// A desktop without a browser: the opener starts, then shows nothing; the player is given the
+// page's address on the toast instead of nothing happening.
+TEST_F(PopupSettingTest, WithoutABrowserThePolicyButtonShowsTheAddress) {
+    auto* p = MakePopup();
+    ASSERT_NE(p, nullptr);
+    Open(p);
+    browser().no_browser = true;
+    p->_privacyPolicy->click();
+    EXPECT_EQ(engine::ui::Toast::instance().message(), "") << "the outcome comes on a later frame";
+    step(2);
+    EXPECT_EQ(engine::ui::Toast::instance().message(), menu_test::kPolicyUrl);
+    EXPECT_TRUE(p->IsShowed());
 }
 
 class RefusedPolicyUrl : public PopupSettingTest {
@@ -173,6 +190,8 @@ TEST_F(RefusedPolicyUrl, AnAddressThatIsNotAWebPageIsRefused) {
     p->_privacyPolicy->click();
     EXPECT_TRUE(browser().opened.empty());
     EXPECT_GE(log.count("javascript"), 1) << "the refusal is logged with the address";
+    step(2);
+    EXPECT_NE(engine::ui::Toast::instance().message(), "javascript:alert(1)") << "no toast offers a refused address";
 }
 
 // The layout without a vibration switch: music and sound still work.

@@ -195,6 +195,6 @@ TEST(MetaGameConfigFile, FieldsOverrideTheDefaultsAndBadOnesAreLogged) {
 
     const auto broken = MetaGameConfig::Parse("[1, 2]", "meta.json");
     EXPECT_EQ(broken.CountToNextStage(), 2);
-    const auto shipped = MetaGameConfig::Load();
+    const auto shipped = MetaGameConfig::LoadDefault();
     EXPECT_EQ(shipped->CountToNextCategoryCar(), 3);
 }

@@ -3,9 +3,11 @@
 
 #include "core/GameManager.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Application.h"
 #include "engine/services/Files.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/camera/MainCamera.h"
 #include "game/input/InputController.h"
 #include "game/level/LevelController.h"
@@ -28,7 +30,9 @@
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 #include "gui/GUIController.h"
+#include "gui/loading/FakeLoadingController.h"
 #include "gui/loading/ScreenFakeLoading.h"
+#include "skins/ScreenShopHoseSkin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +52,12 @@ protected:
         settings.outcome = outcome;
         ads_ = std::make_unique<engine::ads::LocalAdsService>(eng(), settings);
     }
-    void TearDown() override { ads_.reset(); }
+    void TearDown() override {
+        ads_.reset();
+        engine::Application::reset_quit();
+    }
     void SetUp() override {
+        engine::Application::reset_quit();
         auto analytics = std::make_unique<engine::LocalAnalytics>();
         analytics_ = analytics.get();
         eng().set_analytics(std::move(analytics));
@@ -131,6 +139,70 @@ protected:
                    win->_doubleRewardMoneyButton->game_object().active_in_hierarchy();
         }, 1200);
         return ready ? win : nullptr;
+    }
+
+    // [SECTION] advertisements in front of the game
+    // Advertisements the player closes, each allowed to close a second after it opens.
+    void UsePlayerClosedAds() {
+        engine::ads::LocalAdsSettings settings;
+        settings.load_delay_seconds = 0.05f;
+        settings.interstitial_seconds = 1.0f;
+        settings.rewarded_seconds = 1.0f;
+        settings.outcome = engine::ads::ShowOutcome::Player;
+        ads_ = std::make_unique<engine::ads::LocalAdsService>(eng(), settings);
+    }
+    // The phone's back key (Escape), down for one frame.
+    void PressBack() {
+        int frame = 0;
+        const int hook = eng().add_hook(engine::FramePhase::Input, [&] { eng().input().set_key(engine::Key::Escape, frame++ == 0); });
+        step(2);
+        eng().remove_hook(hook);
+    }
+    // Taps with the primary pointer on the bay, as the interstitial's two-tap rule wants.
+    void TapTwice() {
+        for (int i = 0; i < 2; ++i) {
+            int frame = 0;
+            const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
+                eng().input().set_mouse_position({270, 600});
+                eng().input().set_mouse_button(0, frame++ == 0);
+            });
+            step(3);
+            eng().remove_hook(hook);
+        }
+    }
+    // A full-screen advertisement of that kind is in front of the game: the back key is ignored
+    // until the advertisement may be closed and then closes it, and the game under it never hears
+    // it: the run goes on and `stillThere` holds after each press.
+    template <class F>
+    void TheBackKeyClosesOnlyTheAdvertisement(engine::ads::AdFormat format, F&& stillThere) {
+        ASSERT_TRUE(step_until([&] { return ads_->is_full_screen_open(); }, 3000)) << "the advertisement opens";
+        ASSERT_EQ(ads_->open_format(), format);
+        PressBack();
+        EXPECT_TRUE(ads_->is_full_screen_open()) << "before it may be closed the key does nothing";
+        EXPECT_FALSE(engine::Application::quit_requested()) << "the key reached the game";
+        EXPECT_TRUE(stillThere());
+        ASSERT_TRUE(step_until([&] { return ads_->seconds_left() <= 0.0f; }, 600));
+        step(2);
+        PressBack();
+        EXPECT_FALSE(ads_->is_full_screen_open()) << "once it may be closed the key closes it";
+        step(2);
+        EXPECT_FALSE(engine::Application::quit_requested()) << "the key reached the game";
+        EXPECT_TRUE(stillThere());
+    }
+    // A former player past the start-up advertisement, at the menu, when the next interstitial may
+    // come: its cool-down has run out and the player has tapped twice since.
+    Scenes::MainGame* AtTheMenuPastTheStartAdvertisement() {
+        AFormerPlayer(3);
+        eng().settings().set_int(UI::FakeLoadingController::kFirstMenuKey, 1);
+        if (!step_until([&] { return ads_->is_full_screen_open(); }, 3000)) return nullptr;
+        step_until([&] { return ads_->seconds_left() <= 0.0f; }, 600);
+        step(2);
+        ads_->press_close();
+        auto* game = Ready();
+        if (!game || !step_until(Scenes::MainGame::MenuIsInteractive, 900)) return nullptr;
+        step(21 * 60);
+        TapTwice();
+        return game;
     }
 
     test_support::ScopedDataDir data;
@@ -239,6 +311,55 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     EXPECT_EQ(Scenes::MainGame::PlayedLevels(), 1);
     ASSERT_TRUE(step_until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Menu && MenuShown(); }, 900))
         << "after the first won level the menu greets the player";
+}
+
+// The level's coins are paid (and saved) when it ends, and the top bar's counter shows them
+// arriving on the win screen: it holds the old balance until then, shows over the win screen
+// without its settings button, and counts them in as they fly up; it never counts below the old
+// balance on the way.
+TEST_F(MainGameTest, TheWonCoinsArriveInTheCounterOnTheWinScreen) {
+    auto* game = Ready();
+    ASSERT_NE(game, nullptr);
+    auto& dm = Data::DataManager::Instance();
+    auto* top = UI::GUIController::Instance().FoundScreen<UI::ScreenTop>();
+    ASSERT_NE(top, nullptr);
+    const auto before = dm.Money();
+    const auto reward = game->LevelController()->CurrentLevelData().RewardLevel();
+    ASSERT_GT(reward, 0);
+    auto lowest = before;
+    const int hook = eng().add_hook(engine::FramePhase::EndOfFrame, [&] { lowest = std::min(lowest, top->_moneyViewer.ShownValue()); });
+    ASSERT_EQ(PlayToTheEnd(), game);
+    EXPECT_EQ(dm.Money(), before + reward) << "paid when the level ends";
+    auto winShown = [] {
+        auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
+        return win && win->IsShowed();
+    };
+    // Past the unlock screen (its go-on button), up to the win screen.
+    ASSERT_TRUE(step_until([&] {
+        auto* unlock = UI::GUIController::Instance().FoundScreen<Skins::ScreenUnlockSkin>();
+        if (unlock && unlock->IsShowed() && unlock->_nextButton->game_object().active_in_hierarchy()) unlock->_nextButton->click();
+        return winShown();
+    }, 900));
+    EXPECT_EQ(top->_moneyViewer.ShownValue(), before) << "the coins have not arrived yet";
+    step(2);
+    EXPECT_TRUE(top->IsShowed()) << "the counter shows over the win screen";
+    EXPECT_LE(top->_settingButtonCanvasGroup->alpha(), 0.0f) << "without its settings button";
+    // The coins fly up from the earned amount before the counter moves.
+    auto flying = [&] {
+        int n = 0;
+        for (auto* image : top->game_object().get_components_in_children<engine::ui::Image>()) {
+            n += image->game_object().name() == "FlyingCoin";
+        }
+        return n;
+    };
+    ASSERT_TRUE(step_until([&] { return flying() > 0; }, 120)) << "coins fly into the counter";
+    EXPECT_EQ(top->_moneyViewer.ShownValue(), before) << "the counter waits for the first coin";
+    ASSERT_TRUE(step_until([&] { return top->_moneyViewer.ShownValue() == before + reward; }, 240))
+        << "the coins are counted in on the win screen";
+    ASSERT_TRUE(step_until([&] { return flying() == 0; }, 120)) << "each coin goes when it lands";
+    EXPECT_TRUE(winShown());
+    EXPECT_GE(lowest, before);
+    eng().remove_hook(hook);
 }
 
 // The win screen's bonus, for each way its video can end: the zone under the pointer pays once
@@ -362,16 +483,72 @@ TEST_F(MainGameTest, EveryCameraFramingLooksAtTheVehicle) {
         const auto& t = camera->transform();
         const float off =
             glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(middle - t.position()), t.forward()), -1.0f, 1.0f)));
-        // The game framing keeps the base aim of the spray (a little right of and above the
-        // vehicle); the others look straight at it.
+        // The game framing lifts the vehicle a little into the screen between the banner and
+        // the top bar; the others look straight at it.
         EXPECT_LT(off, std::string(name) == "game" ? 10.0f : 1.0f) << "degrees between the view's axis and the vehicle";
         if (std::string(name) == "game") {
             EXPECT_LT(glm::distance(t.position(), game->Bay().rig.cameraPosition), 0.01f);
-            const Game::Content::AimLimits limits;
-            EXPECT_GT(std::abs(glm::dot(t.rotation(), game->Bay().rig.CameraRotation(limits.basePitch, limits.baseYaw))),
-                      0.9999f);
+            EXPECT_GT(std::abs(glm::dot(t.rotation(), game->Bay().rig.viewRotation)), 0.9999f);
         }
     }
+}
+
+// [SECTION] the back key during advertisements: each kind of full-screen advertisement keeps it
+
+TEST_F(MainGameTest, TheBackKeyOnTheStartAdvertisementNeverQuitsTheGame) {
+    UsePlayerClosedAds();
+    AFormerPlayer(3);
+    eng().settings().set_int(UI::FakeLoadingController::kFirstMenuKey, 1);
+    TheBackKeyClosesOnlyTheAdvertisement(engine::ads::AdFormat::Interstitial, [&] { return SceneIs(Scenes::kGameUniversal); });
+    ASSERT_TRUE(step_until(Scenes::MainGame::MenuIsInteractive, 900)) << "the start goes on to the menu";
+    EXPECT_FALSE(engine::Application::quit_requested());
+    PressBack();
+    EXPECT_TRUE(engine::Application::quit_requested()) << "with no advertisement in front the menu has the key";
+}
+
+TEST_F(MainGameTest, TheBackKeyOnTheAdvertisementAfterTheShopLeavesTheMenu) {
+    UsePlayerClosedAds();
+    auto* game = AtTheMenuPastTheStartAdvertisement();
+    ASSERT_NE(game, nullptr);
+    game->ShowShop();
+    step(30);
+    auto* shop = UI::GUIController::Instance().FoundScreen<Skins::ScreenShopHoseSkin>();
+    ASSERT_TRUE(shop && shop->IsShowed());
+    PressBack(); // closes the shop, and the shop asks for an interstitial
+    EXPECT_FALSE(shop->IsShowed());
+    TheBackKeyClosesOnlyTheAdvertisement(engine::ads::AdFormat::Interstitial, [] { return MenuShown(); });
+}
+
+TEST_F(MainGameTest, TheBackKeyOnTheAdvertisementAfterALevelLeavesTheNextLevel) {
+    UsePlayerClosedAds();
+    auto* game = AtTheMenuPastTheStartAdvertisement();
+    ASSERT_NE(game, nullptr);
+    game->PlayGame();
+    HoldAPerfectHand();
+    ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 9000));
+    auto* win = WinScreenReady();
+    ASSERT_NE(win, nullptr);
+    win->_nextLevelButton->click();
+    TheBackKeyClosesOnlyTheAdvertisement(engine::ads::AdFormat::Interstitial, [&] {
+        return SceneIs(Scenes::kGameUniversal) && Scenes::MainGame::PlayedLevels() == 4;
+    });
+}
+
+TEST_F(MainGameTest, TheBackKeyOnTheRewardedVideoLeavesTheWinScreen) {
+    UsePlayerClosedAds();
+    auto* game = PlayToTheEnd();
+    ASSERT_NE(game, nullptr);
+    auto* win = WinScreenReady();
+    ASSERT_NE(win, nullptr);
+    step(30);
+    auto& dm = Data::DataManager::Instance();
+    const auto before = dm.Money();
+    win->_doubleRewardMoneyButton->click();
+    TheBackKeyClosesOnlyTheAdvertisement(engine::ads::AdFormat::Rewarded, [&] {
+        return win->IsShowed() && SceneIs(Scenes::kGameUniversal);
+    });
+    step(10);
+    EXPECT_GT(dm.Money(), before) << "the video was watched to its end: the bonus is paid";
 }
 
 TEST_F(MainGameTest, RestartReportsItReloadsTheLevelAndRunsNothingOfTheOldScene) {

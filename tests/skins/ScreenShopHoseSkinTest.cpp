@@ -108,6 +108,36 @@ TEST_F(ScreenShopHoseSkinTest, AGameSkinOnTheHoseOpensTheRewardsTab) {
     EXPECT_FALSE(shop->IsShopTabOpen());
 }
 
+// The rewards tab tells how far the skin being earned by play has come, on that slot only; once
+// it is earned no slot shows a progress.
+TEST_F(ScreenShopHoseSkinTest, TheRewardsTabShowsTheProgressOfTheSkinBeingEarned) {
+    SetSkins({S(1)}, S(1), S(8), 50.0f);
+    OpenShop(Catalogue({1, 2, 3}, {7, 8, 9}));
+    ASSERT_TRUE(Slot(S(8))->Progress().has_value());
+    EXPECT_FLOAT_EQ(*Slot(S(8))->Progress(), 0.5f);
+    EXPECT_TRUE(Slot(S(8))->_progressObject->active_self());
+    EXPECT_EQ(Slot(S(8))->_progressText->text(), "50%");
+    for (int n : {1, 2, 3, 7, 9}) EXPECT_FALSE(Slot(S(n))->Progress().has_value()) << "Skin" << n;
+
+    gui->HideScreen(shop);
+    step(2);
+    skins->AddPercentUnlockSkin(); // a won level: 75 %
+    Show();
+    EXPECT_FLOAT_EQ(*Slot(S(8))->Progress(), 0.75f);
+    EXPECT_EQ(Slot(S(8))->_progressText->text(), "75%");
+
+    gui->HideScreen(shop);
+    step(2);
+    skins->AddPercentUnlockSkin();
+    skins->UnlockGameSkin(); // claimed at 100 %: the next one is the target, from 0
+    Show();
+    EXPECT_FALSE(Slot(S(8))->Progress().has_value()) << "an earned skin shows no progress";
+    for (int n : {7, 9}) {
+        const auto p = Slot(S(n))->Progress();
+        EXPECT_TRUE(!p || *p == 0.0f) << "Skin" << n;
+    }
+}
+
 TEST_F(ScreenShopHoseSkinTest, WithEveryShopSkinUnlockedBothBuyButtonsAreOff) {
     SetSkins({S(1), S(2), S(3)}, S(1), S(7), 0.0f);
     OpenShop(Catalogue({1, 2, 3}, {7}));
@@ -275,7 +305,10 @@ TEST_F(ScreenShopHoseSkinTest, AVideoWatchedAfterTheShopClosedStillGivesASkin) {
     Press(shop->_buyAdsButton);
     step(2);
     ASSERT_TRUE(ads_.is_full_screen_open());
-    PressBack(); // reaches the shop under the video
+    // The back key belongs to the video now; the shop is closed under it by other means.
+    PressBack();
+    EXPECT_TRUE(shop->IsShowed()) << "the back key went past the video";
+    shop->BackButton();
     EXPECT_FALSE(shop->IsShowed());
     StepSeconds(1.2f);
     ads_.press_close();

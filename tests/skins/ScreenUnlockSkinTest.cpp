@@ -71,6 +71,30 @@ TEST_F(ScreenUnlockSkinTest, AtAHundredTheClaimComesFirstAndTheSkipAboutTwoSecon
     EXPECT_EQ(results, std::vector<std::string>{"skip"});
 }
 
+// The lock badge stays over the icon, whole, while the progress is below 100 % (the fill used to
+// cut the lock drawn into the icon, and at 50 % the skin looked owned), and goes once it is earned.
+TEST_F(ScreenUnlockSkinTest, TheLockStaysUntilTheSkinIsEarned) {
+    struct Case {
+        float before, after;
+        bool lockedAfter;
+    };
+    for (const Case& c : {Case{0, 25, true}, Case{25, 50, true}, Case{50, 75, true}, Case{75, 100, false}, Case{0, 100, false}}) {
+        SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
+        auto* screen = Open(c.before, c.after);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->_lockBadgeObject.get(), nullptr);
+        EXPECT_TRUE(screen->LockShown()) << "locked when the screen opens";
+        StepSeconds(1.5f);
+        EXPECT_TRUE(screen->LockShown()) << "still locked while the fill runs";
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(screen->ShownFraction(), c.after / 100.0f);
+        EXPECT_EQ(screen->LockShown(), c.lockedAfter);
+        screen->Next();
+        gui->RemoveScreen<Skins::ScreenUnlockSkin>();
+        step();
+    }
+}
+
 TEST_F(ScreenUnlockSkinTest, EveryMixOfTapsGivesOneResult) {
     using Tap = void (Skins::ScreenUnlockSkin::*)();
     struct Case {

@@ -98,7 +98,7 @@ bool WriteIconSheet(const std::string& path) {
     }
     for (int i = 0; i < Skins::SkinHoseCount; ++i) {
         const auto name = std::string(Skins::SkinName(static_cast<TypeSkinHoseEnum>(i)));
-        auto model = Skins::SkinModelReader::ReadFile(engine::Paths::assets_dir() / "skins" / "models" / (name + ".json"));
+        auto model = Skins::SkinModelReader::Load(engine::Paths::assets_dir() / "skins" / "models" / (name + ".json"));
         if (!model) return false;
         for (int locked = 0; locked < 2; ++locked) {
             const auto picture = Skins::SkinIconPainter::Paint(*model, locked != 0);

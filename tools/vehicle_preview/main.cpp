@@ -232,13 +232,13 @@ Camera ShowcaseCamera(const Content::VehicleModel& v) {
 
 Camera StepCamera(const Content::VehicleModel& v) {
     const Content::AimLimits limits;
-    const Content::WashRig rig = Content::WashAim::RigFor(v.Framing, limits);
+    const Content::WashRig rig = Content::WashAim::RigFor(v, limits);
     Camera cam;
     cam.fov_y_degrees = Content::WashAim::kViewFovY;
     cam.near_plane = 0.3f;
     cam.far_plane = 120.0f;
     cam.position = rig.cameraPosition;
-    cam.rotation = rig.CameraRotation(limits.basePitch, limits.baseYaw);
+    cam.rotation = rig.viewRotation;
     return cam;
 }
 

@@ -184,15 +184,16 @@ bool Scheduler::due(const Wait& w) const {
 }
 
 void Scheduler::sweep() {
-    std::vector<RoutineId> dead;
+    dead_.clear();
     for (auto& [id, root] : roots_) {
         if (root.ctx->has_owner && !root.ctx->owner.valid()) {
-            dead.push_back(id);
+            dead_.push_back(id);
         }
     }
-    for (RoutineId id : dead) {
+    for (RoutineId id : dead_) {
         stop(id);
     }
+    dead_.clear();
     std::erase_if(waits_, [](const Wait& w) { return w.ctx->cancelled; });
     std::erase_if(end_waits_, [](const Wait& w) { return w.ctx->cancelled; });
     std::erase_if(delayed_, [](const Delayed& d) { return !d.action || (d.has_owner && !d.owner.valid()); });
@@ -200,10 +201,13 @@ void Scheduler::sweep() {
 
 void Scheduler::run_routines() {
     sweep();
-    auto waits = std::move(waits_);
-    waits_.clear();
-    std::vector<Wait> keep;
-    keep.reserve(waits.size());
+    // The waits due this frame are walked from a buffer of their own; waits registered while
+    // resuming land in waits_ and go after the ones kept, in registration order.
+    std::vector<Wait>& waits = walk_waits_;
+    std::vector<Wait>& keep = kept_waits_;
+    waits.clear();
+    keep.clear();
+    waits.swap(waits_);
     for (std::size_t i = 0; i < waits.size(); ++i) {
         Wait& w = waits[i];
         if (w.ctx->cancelled) {
@@ -227,11 +231,12 @@ void Scheduler::run_routines() {
             keep.push_back(std::move(w));
         }
     }
-    // Waits registered while resuming go after the ones kept, in registration order.
     for (auto& w : waits_) {
         keep.push_back(std::move(w));
     }
-    waits_ = std::move(keep);
+    waits_.clear();
+    waits_.swap(keep);
+    waits.clear();
 
     // Results delivered by services; resuming may deliver more (bounded by the list's growth).
     for (std::size_t i = 0; i < ready_.size(); ++i) {
@@ -242,10 +247,11 @@ void Scheduler::run_routines() {
     }
     ready_.clear();
 
-    auto delayed = std::move(delayed_);
-    delayed_.clear();
-    std::vector<Delayed> pending;
-    pending.reserve(delayed.size());
+    std::vector<Delayed>& delayed = walk_delayed_;
+    std::vector<Delayed>& pending = kept_delayed_;
+    delayed.clear();
+    pending.clear();
+    delayed.swap(delayed_);
     for (auto& d : delayed) {
         if (!d.action || (d.has_owner && !d.owner.valid())) {
             continue;
@@ -265,7 +271,9 @@ void Scheduler::run_routines() {
     for (auto& d : delayed_) {
         pending.push_back(std::move(d));
     }
-    delayed_ = std::move(pending);
+    delayed_.clear();
+    delayed_.swap(pending);
+    delayed.clear();
 }
 
 void Scheduler::run_end_of_frame() {

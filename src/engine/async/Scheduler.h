@@ -118,6 +118,13 @@ private:
     std::vector<std::pair<std::shared_ptr<RoutineContext>, std::coroutine_handle<>>> ready_;
     std::vector<Delayed> delayed_;
     std::vector<RoutineId> deferred_destroy_;
+    // Buffers of the frame's walks, kept so a settled frame allocates nothing: the waits and
+    // delayed calls being walked, those kept for later, the routines found dead by the sweep.
+    std::vector<Wait> walk_waits_;
+    std::vector<Wait> kept_waits_;
+    std::vector<Delayed> walk_delayed_;
+    std::vector<Delayed> kept_delayed_;
+    std::vector<RoutineId> dead_;
     Scheduler* previous_ = nullptr;
 };
 

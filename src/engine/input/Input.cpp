@@ -39,6 +39,13 @@ void Input::set_key(Key k, bool down) {
     keys_[i] = down;
 }
 
+bool Input::take_back_press() {
+    const bool pressed = back_pressed();
+    keys_pressed_[static_cast<int>(Key::Back)] = false;
+    keys_pressed_[static_cast<int>(Key::Escape)] = false;
+    return pressed;
+}
+
 void Input::touch_down(int finger, glm::vec2 p) {
     for (auto& f : fingers_) {
         if (f.id == finger && !f.ended) {

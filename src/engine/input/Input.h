@@ -42,6 +42,11 @@ public:
     [[nodiscard]] bool key_down(Key k) const { return keys_pressed_[static_cast<int>(k)]; }
     // The phone's back key, or Escape on the desktop, pressed this frame.
     [[nodiscard]] bool back_pressed() const { return key_down(Key::Back) || key_down(Key::Escape); }
+    // Takes this frame's back-key press (Back and Escape) for whoever covers the game: from then
+    // on back_pressed() is false for the rest of the frame, as on a phone, where the back key goes
+    // to the window in front. Returns whether there was a press to take. Call it in the
+    // AfterInput phase, before the game's components read the keys.
+    bool take_back_press();
 
     // When false, only the first finger is reported.
     bool multi_touch_enabled = true;

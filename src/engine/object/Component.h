@@ -17,6 +17,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -26,8 +27,14 @@ class Transform;
 
 class Component : public Object {
 public:
+    // A tag a family of components sets in its base class, so that per-frame code can tell its
+    // members apart without a dynamic_cast (a failed one walks the whole class hierarchy).
+    enum class Family : std::uint8_t { Other, Ui };
+
     Component() = default;
     ~Component() override;
+
+    [[nodiscard]] Family family() const { return family_; }
 
     [[nodiscard]] GameObject& game_object() const { return *game_object_; }
     [[nodiscard]] Transform& transform() const;
@@ -44,6 +51,8 @@ public:
     void destroy_self();
 
 protected:
+    explicit Component(Family family) : family_(family) {}
+
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
@@ -60,6 +69,8 @@ private:
 
     GameObject* game_object_ = nullptr;
     std::size_t world_index_ = 0;
+    std::uint64_t type_lists_ = 0; // bit n: listed in the world's list of type slot n (n < 64)
+    Family family_ = Family::Other;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

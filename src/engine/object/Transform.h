@@ -24,6 +24,9 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     [[nodiscard]] GameObject& game_object() const { return *owner_; }
+    // True for the UI's rect transforms (engine::ui::RectTransform), which the per-frame UI code
+    // tells apart without a dynamic_cast.
+    [[nodiscard]] bool is_rect() const { return rect_; }
 
     // [SECTION] local placement, relative to the parent
     [[nodiscard]] const glm::vec3& local_position() const { return local_position_; }
@@ -81,6 +84,8 @@ public:
     [[nodiscard]] std::uint64_t version() const { return version_; }
 
 protected:
+    struct RectKind {};
+    Transform(GameObject& owner, RectKind) : owner_(&owner), rect_(true) {}
     virtual void on_hierarchy_changed() {}
     void mark_dirty();
 
@@ -97,6 +102,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
+    bool rect_ = false;
 };
 
 // Euler helpers of the game's convention (degrees, Z then X then Y).

@@ -67,6 +67,7 @@ void World::attach_component(GameObject& go, std::unique_ptr<Component> componen
     go.components_.push_back(std::move(component));
     c->world_index_ = components_.size();
     components_.push_back(c);
+    add_to_type_lists(*c);
     if (go.active_in_hierarchy_) {
         activate_component(*c);
     }
@@ -315,6 +316,12 @@ void World::compact() {
         }
         dead_objects_ = 0;
     }
+    for (auto& list : type_lists_) {
+        if (list && list->dead > 16 && list->dead * 4 > list->entries.size()) {
+            std::erase_if(list->entries, [](const TypedEntry& e) { return e.component == nullptr; });
+            list->dead = 0;
+        }
+    }
     if (dead_components_ > 64 && dead_components_ * 4 > components_.size()) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -386,6 +393,7 @@ void World::unlist(Component& c) {
         components_[c.world_index_] = nullptr;
         ++dead_components_;
     }
+    remove_from_type_lists(c);
     // A component enabled in the frame its scene goes waits for a start it will never get: it
     // leaves the queue too (emptied in place, the queue may be walked right now).
     if (c.start_queued_) {
@@ -418,8 +426,67 @@ void World::clear() {
     objects_.clear();
     roots_.clear();
     components_.clear();
+    for (auto& list : type_lists_) {
+        if (list) {
+            list->entries.clear();
+            list->dead = 0;
+        }
+    }
     start_queue_.clear();
     dead_components_ = 0;
+}
+
+// [SECTION] per-type lists
+
+std::size_t World::next_type_slot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+World::TypeList& World::type_list(std::size_t slot, void* (*cast)(Component*)) const {
+    if (slot >= type_lists_.size()) type_lists_.resize(slot + 1);
+    auto& list = type_lists_[slot];
+    if (!list) {
+        list = std::make_unique<TypeList>();
+        list->cast = cast;
+        const std::uint64_t bit = slot < 64 ? std::uint64_t{1} << slot : 0;
+        for (Component* c : components_) {
+            if (!c) continue;
+            if (void* t = cast(c)) {
+                list->entries.push_back({c, t});
+                c->type_lists_ |= bit;
+            }
+        }
+    }
+    return *list;
+}
+
+void World::add_to_type_lists(Component& c) {
+    for (std::size_t slot = 0; slot < type_lists_.size(); ++slot) {
+        TypeList* list = type_lists_[slot].get();
+        if (!list) continue;
+        if (void* t = list->cast(&c)) {
+            list->entries.push_back({&c, t});
+            if (slot < 64) c.type_lists_ |= std::uint64_t{1} << slot;
+        }
+    }
+}
+
+void World::remove_from_type_lists(Component& c) {
+    for (std::size_t slot = 0; slot < type_lists_.size(); ++slot) {
+        TypeList* list = type_lists_[slot].get();
+        // Slots past 64 have no bit: their lists are searched for every component that goes.
+        if (!list || (slot < 64 && !(c.type_lists_ & (std::uint64_t{1} << slot)))) continue;
+        // Most often the newest entries go first (a scene's objects in reverse), so search from the back.
+        for (auto it = list->entries.rbegin(); it != list->entries.rend(); ++it) {
+            if (it->component == &c) {
+                it->component = nullptr;
+                ++list->dead;
+                break;
+            }
+        }
+    }
+    c.type_lists_ = 0;
 }
 
 // [SECTION] queries

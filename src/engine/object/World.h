@@ -62,29 +62,38 @@ public:
     void set_active_scene(int scene_id) { active_scene_ = scene_id; }
 
     // The first component of type T (or implementing T) in creation order; objects inactive in
-    // the hierarchy are skipped unless asked for.
+    // the hierarchy are skipped unless asked for. Served by the type's list when one is kept
+    // (see for_each_of_type), otherwise by a walk over every component.
     template <class T>
     [[nodiscard]] T* find_object_of_type(bool include_inactive = false) const {
-        for (Component* c : components_) {
-            if (c && !c->destroy_requested() && (include_inactive || c->game_object().active_in_hierarchy())) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    return t;
-                }
-            }
-        }
-        return nullptr;
+        T* found = nullptr;
+        visit_of_type<T>([&](T& t) {
+            found = &t;
+            return false;
+        }, include_inactive, false);
+        return found;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (c && !c->destroy_requested() && (include_inactive || c->game_object().active_in_hierarchy())) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    out.push_back(t);
-                }
-            }
-        }
+        visit_of_type<T>([&](T& t) {
+            out.push_back(&t);
+            return true;
+        }, include_inactive, false);
         return out;
+    }
+    // Calls f(T&) for every live component of type T (or implementing T) in creation order,
+    // skipping objects inactive in the hierarchy unless asked for. The world keeps a list of the
+    // type's components from the first call on (one dynamic_cast per component then, and one per
+    // component added later), so the frame's queries walk only the components of that type:
+    // use it for what is looked up every frame (cameras, renderers). Components added by f are
+    // visited in the same walk.
+    template <class T, class F>
+    void for_each_of_type(F&& f, bool include_inactive = false) const {
+        visit_of_type<T>([&](T& t) {
+            f(t);
+            return true;
+        }, include_inactive, true);
     }
     // The first active object with this name, in creation order.
     [[nodiscard]] GameObject* find(std::string_view name) const;
@@ -101,6 +110,55 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+
+    // [SECTION] per-type lists
+    struct TypedEntry {
+        Component* component; // null once it is gone
+        void* typed;          // the same component as a T*
+    };
+    struct TypeList {
+        void* (*cast)(Component*) = nullptr;
+        std::vector<TypedEntry> entries; // creation order
+        std::size_t dead = 0;
+    };
+    // One slot a C++ type, numbered as types are first asked for.
+    static std::size_t next_type_slot();
+    template <class T>
+    static std::size_t type_slot() {
+        static const std::size_t slot = next_type_slot();
+        return slot;
+    }
+    TypeList& type_list(std::size_t slot, void* (*cast)(Component*)) const;
+    // Walks the components of type T; f returns false to stop. `keep` makes the type's list when
+    // there is none yet.
+    template <class T, class F>
+    void visit_of_type(F&& f, bool include_inactive, bool keep) const {
+        auto wanted = [include_inactive](const Component* c) {
+            return c && !c->destroy_requested() && (include_inactive || c->game_object().active_in_hierarchy());
+        };
+        const std::size_t slot = type_slot<T>();
+        const TypeList* list = slot < type_lists_.size() ? type_lists_[slot].get() : nullptr;
+        if (!list && keep) {
+            list = &type_list(slot, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        }
+        if (list) {
+            // Index walk: f may add components of the type, which are appended.
+            for (std::size_t i = 0; i < list->entries.size(); ++i) {
+                const TypedEntry e = list->entries[i];
+                if (wanted(e.component) && !f(*static_cast<T*>(e.typed))) return;
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (!wanted(c)) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (!f(*t)) return;
+            }
+        }
+    }
+    void add_to_type_lists(Component& c);
+    void remove_from_type_lists(Component& c);
 
     void attach_component(GameObject& go, std::unique_ptr<Component> component);
     void set_active(GameObject& go, bool active);
@@ -123,6 +181,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    mutable std::vector<std::unique_ptr<TypeList>> type_lists_; // by type slot; null: not kept
     std::size_t dead_components_ = 0;
     std::size_t dead_objects_ = 0;
     std::vector<std::unique_ptr<Component>> graveyard_;

@@ -55,13 +55,15 @@ Platform::Platform(const PlatformOptions& options, std::unique_ptr<Backend> back
     engine_ = std::make_unique<Engine>(backend_->make_sound());
     engine_->set_haptics(backend_->make_haptics());
     engine_->set_browser(backend_->make_browser());
+    const std::filesystem::path cache = options_.cache_dir.empty() ? Paths::data_dir() / "cache" : options_.cache_dir;
     if (options_.load_sounds) {
         const auto recipes = Paths::assets_dir() / "sounds" / "recipes.json";
-        const int loaded = SoundLibrary::load_file(recipes, engine_->sound(), Paths::data_dir() / "cache");
+        const int loaded = SoundLibrary::load_file(recipes, engine_->sound(), cache);
         Log::info("Sound: " + std::to_string(loaded) + " clips ready");
     }
     if (options_.ui) {
-        ui_ = std::make_unique<ui::UiSystem>(*engine_, ui::UiSystem::Options{.assets_dir = Paths::assets_dir()});
+        ui_ = std::make_unique<ui::UiSystem>(*engine_,
+                                             ui::UiSystem::Options{.assets_dir = Paths::assets_dir(), .sprite_cache_dir = cache});
         ui_->set_screen_size(glm::vec2(backend_->window_size()));
     }
 
@@ -118,7 +120,10 @@ bool Platform::step() {
     }
     FrameClock& clock = fixed_clock_ ? *fixed_clock_ : backend_->clock();
     engine_->tick(clock.begin_frame());
-    clock.end_frame(fixed_clock_ ? 0 : engine_->time().target_frame_rate());
+    // The clock holds the frame rate: vertical sync may not (software drawing under a virtual
+    // display has none), and a scene that set no target (the privacy policy's, before the game
+    // manager sets one) gets the platform's.
+    clock.end_frame(fixed_clock_ ? 0 : engine_->time().paced_frame_rate());
     ++frame_;
     return true;
 }

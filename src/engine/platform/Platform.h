@@ -53,8 +53,11 @@ struct PlatformOptions {
     // Empty: the defaults (assets beside the executable, the user's data folder).
     std::filesystem::path assets_dir;
     std::filesystem::path data_dir;
-    // The sound clips are made from assets/sounds/recipes.json (cached in the data folder).
+    // The sound clips are made from assets/sounds/recipes.json.
     bool load_sounds = true;
+    // Where the sound clips and the sprites painted from code are kept between runs; empty: the
+    // data folder's cache/ (a benchmark keeps its own, so that it outlives its data folders).
+    std::filesystem::path cache_dir;
     // A UI system for the canvases (fonts and sprites from the assets).
     bool ui = true;
     std::vector<ScriptedTap> taps;

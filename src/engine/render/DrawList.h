@@ -20,11 +20,14 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+    Aabb world_bounds; // the mesh's bounds placed by `model`, worked out once for every camera
 };
 
 class DrawList {
 public:
     void add(const Mesh& mesh, const Material& material, const glm::mat4& model);
+    // The same with the placed bounds known already (MeshRenderer::world_bounds()).
+    void add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Aabb& world_bounds);
     void add(const ParticleSystem& particles);
     void clear();
 

@@ -30,6 +30,9 @@ struct Material {
     std::shared_ptr<Texture> grime_texture; // optional RGBA grime, tiled
     glm::vec4 grime_color{0.45f, 0.36f, 0.25f, 1.0f};
     float grime_uv_scale = 3.0f;
+    // Light added where the grime covers, after lighting and tint (fog still veils it): makes the
+    // dirt that is left glow, as the wash game's dirt finder does; zero for none.
+    glm::vec3 dirt_glow{0.0f};
 
     glm::vec4 tint{1.0f};
     glm::vec3 emission{0.0f};

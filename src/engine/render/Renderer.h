@@ -28,6 +28,7 @@ struct RenderStats {
     int culled = 0;        // draw items skipped because they were outside the view
     int scene_passes = 0;  // draw_scene calls
     int ui_quads = 0;
+    int ui_uploads = 0;    // UI batches whose vertices went to the GPU (unchanged ones are not sent)
     int particles = 0;
 };
 

@@ -15,7 +15,32 @@ Environment& shared_environment() {
     static Environment environment;
     return environment;
 }
+
+// The frame's camera order and draw list, kept from frame to frame so drawing allocates nothing
+// once the scene has settled. Main thread only.
+struct FrameScratch {
+    std::vector<CameraView*> cameras;
+    DrawList list;
+};
+FrameScratch& scratch() {
+    static FrameScratch frame;
+    return frame;
+}
 } // namespace
+
+const Aabb& MeshRenderer::world_bounds() const {
+    const Mesh* m = mesh.get();
+    const Transform& t = transform();
+    if (m != bounds_mesh_ || !m || m->revision() != bounds_mesh_revision_ || t.version() != bounds_transform_version_) {
+        // Reading the matrix settles the transform: any later move raises its version again.
+        const glm::mat4& model = t.local_to_world();
+        world_bounds_ = m ? m->bounds().transformed(model) : Aabb{};
+        bounds_mesh_ = m;
+        bounds_mesh_revision_ = m ? m->revision() : 0;
+        bounds_transform_version_ = t.version();
+    }
+    return world_bounds_;
+}
 
 void ParticleRenderer::late_update() {
     auto& time = Engine::current().time();
@@ -37,11 +62,11 @@ const Camera& CameraView::placed(int width, int height) {
 
 CameraView* CameraView::main() {
     CameraView* best = nullptr;
-    for (auto* c : World::current().find_objects_of_type<CameraView>()) {
-        if (!c->target && c->enabled() && (!best || c->depth < best->depth)) {
-            best = c;
+    World::current().for_each_of_type<CameraView>([&](CameraView& c) {
+        if (!c.target && c.enabled() && (!best || c.depth < best->depth)) {
+            best = &c;
         }
-    }
+    });
     return best;
 }
 
@@ -51,8 +76,12 @@ void SceneDrawing::reset_environment() { shared_environment() = Environment{}; }
 
 void SceneDrawing::draw(Renderer& renderer, int width, int height) {
     auto& world = World::current();
-    auto cameras = world.find_objects_of_type<CameraView>();
-    std::erase_if(cameras, [](CameraView* c) { return !c->enabled(); });
+    FrameScratch& frame = scratch();
+    std::vector<CameraView*>& cameras = frame.cameras;
+    cameras.clear();
+    world.for_each_of_type<CameraView>([&](CameraView& c) {
+        if (c.enabled()) cameras.push_back(&c);
+    });
     if (cameras.empty()) {
         return;
     }
@@ -61,20 +90,24 @@ void SceneDrawing::draw(Renderer& renderer, int width, int height) {
         if (static_cast<bool>(a->target) != static_cast<bool>(b->target)) return static_cast<bool>(a->target);
         return a->depth < b->depth;
     });
-    DrawList list;
-    for (auto* m : world.find_objects_of_type<MeshRenderer>()) {
-        if (m->visible && m->enabled() && m->mesh) {
-            list.add(*m->mesh, m->material, m->transform().local_to_world());
+    DrawList& list = frame.list;
+    list.clear();
+    world.for_each_of_type<MeshRenderer>([&](MeshRenderer& m) {
+        if (m.visible && m.enabled() && m.mesh) {
+            list.add(*m.mesh, m.material, m.transform().local_to_world(), m.world_bounds());
         }
-    }
-    for (auto* p : world.find_objects_of_type<ParticleRenderer>()) {
-        if (p->enabled()) {
-            list.add(p->system);
+    });
+    world.for_each_of_type<ParticleRenderer>([&](ParticleRenderer& p) {
+        if (p.enabled()) {
+            list.add(p.system);
         }
-    }
+    });
     for (auto* c : cameras) {
         renderer.draw_scene(c->placed(width, height), list, environment(), c->target.get());
     }
+    // Nothing of the frame is held past it.
+    list.clear();
+    cameras.clear();
 }
 
 } // namespace engine::render

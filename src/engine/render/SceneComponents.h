@@ -25,6 +25,17 @@ public:
     Material material;
     // Cleared: not drawn (the object stays active).
     bool visible = true;
+
+    // The mesh's bounds placed where the object is, in world space. Worked out again only when
+    // the object, one of its parents or the mesh changed since the last call (most of a scene
+    // stands still).
+    [[nodiscard]] const Aabb& world_bounds() const;
+
+private:
+    mutable Aabb world_bounds_;
+    mutable const Mesh* bounds_mesh_ = nullptr;
+    mutable std::uint64_t bounds_mesh_revision_ = 0;
+    mutable std::uint64_t bounds_transform_version_ = 0;
 };
 
 class ParticleRenderer : public Component {

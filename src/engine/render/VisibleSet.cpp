@@ -24,7 +24,7 @@ void VisibleSet::build(const Camera& camera, float aspect, const DrawList& list)
     culled_ = 0;
     for (const DrawItem& item : list.items()) {
         if (!item.mesh || !item.material || item.mesh->empty()) continue;
-        const Aabb world = item.mesh->bounds().transformed(item.model);
+        const Aabb& world = item.world_bounds;
         if (!frustum.intersects(world)) {
             ++culled_;
             continue;

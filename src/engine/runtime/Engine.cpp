@@ -90,6 +90,8 @@ void Engine::tick(float unscaled_dt) {
     input_.begin_frame();
     run_hooks(FramePhase::Input);
     input_.end_events();
+    run_hooks(FramePhase::AfterInput);
+    browser_->deliver_results();
 
     fixed_accumulator_ += time_.delta_time();
     int steps = 0;

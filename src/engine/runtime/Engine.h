@@ -3,8 +3,9 @@
 // the services, and the frame loop that drives them.
 //
 // One frame, on the main thread (tick()):
-//   input -> fixed steps (from scaled time; none while the time scale is 0; capped per frame;
-//   each: fixed_update, then the trigger pass, then [FixedStep hooks])
+//   input -> [AfterInput hooks: what covers the game takes its input] -> fixed steps (from
+//   scaled time; none while the time scale is 0; capped per frame; each: fixed_update, then the
+//   trigger pass, then [FixedStep hooks])
 //   -> start of new components -> update -> [AfterUpdate hooks: tweens] -> async scene loads
 //   -> routines, results and delayed calls due -> late update -> [AfterLateUpdate hooks: UI]
 //   -> [Render hooks] -> end-of-frame routines -> deferred destruction and scene switch
@@ -30,7 +31,10 @@
 
 namespace engine {
 
-enum class FramePhase { Input, FixedStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame, Quit, Count };
+// Input: backends and scripts feed the frame's events. AfterInput: the events are settled; a
+// layer in front of the game (a full-screen advertisement) may take its share before any
+// component reads them.
+enum class FramePhase { Input, AfterInput, FixedStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame, Quit, Count };
 
 class Engine {
 public:

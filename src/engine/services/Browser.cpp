@@ -108,7 +108,29 @@ UrlVerdict Browser::check_url(std::string_view url) {
     return UrlVerdict{true, {}};
 }
 
-bool Browser::open_url(std::string_view url) {
+Browser::Browser() : results_(std::make_shared<Results>()) {}
+
+void Browser::deliver_results() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard lock(results_->mutex);
+        due.swap(results_->due);
+    }
+    for (auto& result : due) result();
+}
+
+bool Browser::open_url(std::string_view url, Result on_result) {
+    // The outcome is queued, from whichever thread tells it, and told on the main thread.
+    std::weak_ptr<Results> results = results_;
+    auto once = std::make_shared<std::once_flag>();
+    Report report = [results, once, on_result = std::move(on_result)](bool shown) {
+        std::call_once(*once, [&] {
+            auto queue = results.lock();
+            if (!queue || !on_result) return;
+            std::lock_guard lock(queue->mutex);
+            queue->due.push_back([on_result, shown] { on_result(shown); });
+        });
+    };
     UrlVerdict verdict = check_url(url);
     if (!verdict.accepted) {
         // The address is quoted only when it is printable, so the log stays one clean line.
@@ -118,12 +140,17 @@ bool Browser::open_url(std::string_view url) {
         }
         Log::warning("[browser] refused to open " +
                      (printable ? "'" + std::string(url) + "'" : std::string("an address")) + ": " + verdict.reason);
+        report(false);
         return false;
     }
-    return open_checked(std::string(url));
+    if (!open_checked(std::string(url), report)) {
+        report(false);
+        return false;
+    }
+    return true;
 }
 
-bool DesktopBrowser::open_checked(const std::string& url) {
+bool DesktopBrowser::open_checked(const std::string& url, Report report) {
     // No shell: the opener gets the address as its single argument, whatever it holds.
     std::string program = opener_;
     std::string argument = url;
@@ -163,16 +190,20 @@ bool DesktopBrowser::open_checked(const std::string& url) {
     }
     last_pid_ = pid;
     Log::info("[browser] opening " + url);
-    // Collect the opener's exit in the background. Waiting for this one pid leaves every other
-    // child of the game to whoever waits for it.
+    // Collect the opener's exit in the background; its status tells whether a browser took the
+    // page. Waiting for this one pid leaves every other child of the game to whoever waits for it.
     try {
-        std::thread([pid] {
+        std::thread([pid, report] {
             int status = 0;
-            while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+            pid_t done = -1;
+            while ((done = waitpid(pid, &status, 0)) == -1 && errno == EINTR) {
             }
+            // Unknown (the child was reaped elsewhere): the opener started, so take it as shown.
+            report(done != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
         }).detach();
     } catch (const std::exception& e) {
         Log::warning(std::string("[browser] the opener runs, but its exit will not be collected: ") + e.what());
+        report(true);
     }
     return true;
 }

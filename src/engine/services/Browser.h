@@ -8,13 +8,22 @@
 // { } |, and every other scheme (file:, javascript:, mailto:, data:, ...) are refused, logged,
 // and answered with false. check_url() gives the same verdict without opening anything.
 //
+// Whether the page was shown is told later, on the main thread: open_url() takes a callback that
+// deliver_results() (the engine calls it every frame) runs once with true when the opener has
+// shown the page and false when the address was refused, the opener could not start, or it ended
+// in failure (a desktop without a browser); never from inside open_url().
+//
 // Forms:
 //   DesktopBrowser    starts the desktop's URL opener (xdg-open) as a separate program with
 //                     the address as its one argument: no shell is involved, the game does not
 //                     wait for it, and a background thread collects its exit so no zombie is
 //                     left behind.
-//   RecordingBrowser  opens nothing and keeps the accepted addresses (headless runs, tests).
+//   RecordingBrowser  opens nothing and keeps the accepted addresses (headless runs, tests);
+//                     its outcome is a shown page unless told there is no browser.
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -29,16 +38,34 @@ struct UrlVerdict {
 
 class Browser {
 public:
+    // Told whether the page was shown (see the class comment).
+    using Result = std::function<void(bool shown)>;
+    // Tells an opener's outcome; callable from any thread, once.
+    using Report = std::function<void(bool shown)>;
+
+    Browser();
     virtual ~Browser() = default;
 
-    // Opens the address; false when it was refused or the opener could not be started.
-    bool open_url(std::string_view url);
+    // Opens the address; false when it was refused or the opener could not be started. The
+    // result, if asked for, comes through deliver_results() either way.
+    bool open_url(std::string_view url, Result on_result = {});
+    // Runs the results that came in since the last call, in the order they came (main thread).
+    void deliver_results();
 
     [[nodiscard]] static UrlVerdict check_url(std::string_view url);
 
 protected:
-    // Opens an address that passed check_url().
-    virtual bool open_checked(const std::string& url) = 0;
+    // Opens an address that passed check_url(); false when the opener could not be started.
+    // Otherwise `report` is called once with the outcome, now or later, from any thread.
+    virtual bool open_checked(const std::string& url, Report report) = 0;
+
+private:
+    struct Results {
+        std::mutex mutex;
+        std::vector<std::function<void()>> due;
+    };
+    // Shared with the openers' watchers, which may outlive the browser.
+    std::shared_ptr<Results> results_;
 };
 
 class DesktopBrowser : public Browser {
@@ -50,7 +77,7 @@ public:
     [[nodiscard]] pid_t last_pid() const { return last_pid_; }
 
 protected:
-    bool open_checked(const std::string& url) override;
+    bool open_checked(const std::string& url, Report report) override;
 
 private:
     std::string opener_;
@@ -61,10 +88,13 @@ class RecordingBrowser : public Browser {
 public:
     // The accepted addresses, in order.
     std::vector<std::string> opened;
+    // As a desktop without a browser: the opener starts, then reports that it showed nothing.
+    bool no_browser = false;
 
 protected:
-    bool open_checked(const std::string& url) override {
+    bool open_checked(const std::string& url, Report report) override {
         opened.push_back(url);
+        report(!no_browser);
         return true;
     }
 };

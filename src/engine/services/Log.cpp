@@ -1,11 +1,41 @@
 #include "engine/services/Log.h"
 
+#include "engine/render/text/RichText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
 namespace {
+
+// Whether standard error takes terminal colours, decided once.
+bool console_colours() {
+    static const bool colours = [] {
+        const char* term = std::getenv("TERM");
+        return ::isatty(STDERR_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr && !(term && std::strcmp(term, "dumb") == 0);
+    }();
+    return colours;
+}
+
+bool starts_with_tag(std::string_view text, std::size_t at, std::string_view tag) {
+    if (text.size() - at < tag.size()) return false;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != tag[i]) return false;
+    }
+    return true;
+}
+
+std::string terminal_colour(const glm::vec4& c) {
+    auto channel = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f))); };
+    return "\x1b[38;2;" + channel(c.r) + ";" + channel(c.g) + ";" + channel(c.b) + "m";
+}
 
 struct LogState {
     std::mutex mutex;
@@ -31,6 +61,38 @@ const char* prefix(LogLevel level) {
 
 } // namespace
 
+std::string Log::console_text(std::string_view message, bool colours) {
+    std::string out;
+    out.reserve(message.size());
+    std::vector<std::string> open; // the terminal colours of the open tags, innermost last
+    std::size_t i = 0;
+    while (i < message.size()) {
+        if (message[i] == '<' && starts_with_tag(message, i, "<color=")) {
+            const std::size_t close = message.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view value = message.substr(i + 7, close - i - 7);
+                if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+                    value = value.substr(1, value.size() - 2);
+                }
+                if (auto colour = render::parse_color(value)) {
+                    open.push_back(terminal_colour(*colour));
+                    if (colours) out += open.back();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        } else if (message[i] == '<' && starts_with_tag(message, i, "</color>") && !open.empty()) {
+            open.pop_back();
+            if (colours) out += open.empty() ? "\x1b[39m" : open.back();
+            i += 8;
+            continue;
+        }
+        out += message[i++];
+    }
+    if (colours && !open.empty()) out += "\x1b[39m"; // an unclosed tag ends with the line
+    return out;
+}
+
 void Log::info(std::string_view message) { write(LogLevel::Info, message); }
 void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
 void Log::error(std::string_view message) { write(LogLevel::Error, message); }
@@ -43,7 +105,8 @@ void Log::write(LogLevel level, std::string_view message) {
             return;
         }
         if (state().console) {
-            std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(message.size()), message.data());
+            const std::string shown = console_text(message, console_colours());
+            std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(shown.size()), shown.data());
         }
         sinks.reserve(state().sinks.size());
         for (auto& [id, sink] : state().sinks) {

@@ -2,6 +2,10 @@
 // Log: the game's one log. Lines go to standard error and to any attached sink (tests read them
 // back). Logging can be switched off at run time (the boot does so when the runtime switches ask);
 // errors are still counted while it is off so a caller can tell that something failed.
+//
+// Lines may carry the rich-text colour markup "<color=#RRGGBB>...</color>" (or a colour name).
+// Sinks receive the line as written; standard error shows it in terminal colours when it is a
+// terminal (and neither NO_COLOR is set nor TERM is "dumb"), and without the markup otherwise.
 
 #include <functional>
 #include <string>
@@ -27,6 +31,10 @@ public:
 
     // Standard error output can be silenced separately, for benchmarks and noisy tests.
     static void set_console(bool on);
+
+    // A line as the console shows it: the colour markup turned into 24-bit terminal colours, or
+    // taken out when `colours` is false. Markup that is not a colour tag stays as written.
+    [[nodiscard]] static std::string console_text(std::string_view message, bool colours);
 
     // Attaches a sink that receives every line written while the log is enabled.
     // Returns an id for detach(). Sinks are called on the thread that logs.

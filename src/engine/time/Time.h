@@ -27,9 +27,13 @@ public:
     [[nodiscard]] float maximum_delta_time() const { return max_delta_; }
     void set_maximum_delta_time(float dt) { max_delta_ = dt > 0.0f ? dt : max_delta_; }
 
-    // Frames per second the desktop runner aims at; -1 leaves it to the display.
+    // Frames per second the game asks for; -1 (or 0) leaves it to the platform.
     [[nodiscard]] int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+    // The platform's frame rate, held when the game asks for none (as a phone's display does).
+    static constexpr int kPlatformFrameRate = 60;
+    // The frames per second the runner holds: the target, or the platform's without one.
+    [[nodiscard]] int paced_frame_rate() const { return target_frame_rate_ > 0 ? target_frame_rate_ : kPlatformFrameRate; }
 
     // Starts a new frame of the given real duration (seconds).
     void begin_frame(float unscaled_dt) {

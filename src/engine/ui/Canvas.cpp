@@ -123,36 +123,72 @@ void Canvas::on_disable() {
 
 // [SECTION] layout pass
 
-bool Canvas::needs_rebuild(glm::vec2 size, float scale) const {
+Canvas::Change Canvas::changes(glm::vec2 size, float scale) {
     if (!built_ || built_epoch_ != structure_epoch() || built_revision_ != revision() || size != size_ ||
         scale != scale_ || pixel_ratio_ != built_pixel_ratio_) {
-        return true;
+        return Change::Whole;
     }
-    for (const NodeState& n : nodes_) {
+    dirty_.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const NodeState& n = nodes_[i];
         const GameObject* go = n.object.get();
         if (!go && n.dying) continue; // it went as it was told to, and is out of the drawing already
-        if (!go || go->transform().version() != n.version || go->active_in_hierarchy() != n.active ||
-            go->destroy_requested() != n.dying) {
-            return true;
-        }
+        if (!go || go->active_in_hierarchy() != n.active || go->destroy_requested() != n.dying) return Change::Whole;
+        if (go->transform().version() != n.version) dirty_.push_back(static_cast<std::uint32_t>(i));
     }
     for (const WatchState& w : watch_) {
         const UiBehaviour* c = w.component.get();
-        if (!c || c->revision() != w.revision || c->destroy_requested()) return true;
+        if (!c || c->destroy_requested()) return Change::Whole;
+        if (c->revision() != w.revision) dirty_.push_back(w.node);
     }
-    return false;
+    if (dirty_.empty()) return Change::None;
+    std::sort(dirty_.begin(), dirty_.end());
+    // The root lays out the whole canvas.
+    return dirty_.front() == 0 ? Change::Whole : Change::Elements;
 }
 
 bool Canvas::update_layout(glm::vec2 screen_size, UiSystem* system) {
     const float scale = scale_for(screen_size);
     const glm::vec2 size = screen_size / scale;
     pixel_ratio_ = system ? system->pixel_ratio() : 1.0f;
-    if (!needs_rebuild(size, scale)) return false;
+    const Change change = changes(size, scale);
+    if (change == Change::None) return false;
+    if (change == Change::Elements && patch(system)) {
+        ++patches_;
+        return true;
+    }
     scale_ = scale;
     size_ = size;
     built_pixel_ratio_ = pixel_ratio_;
     rebuild(system);
     return true;
+}
+
+void Canvas::populate(render::QuadBatch& into, std::size_t first, std::size_t last, UiSystem* system,
+                      std::uint32_t quad_base) {
+    render::SpriteAtlas* atlas = &system->atlas();
+    // Text is set, and fills are cut, in the drawable's own pixels (more than the window's on a
+    // high-density screen).
+    UiPainter painter(into, size_.y, scale_ * system->pixel_ratio(), atlas,
+                      system->fonts().loaded() ? &system->fonts() : nullptr);
+    int current_clip = -1;
+    for (std::size_t i = first; i < last; ++i) {
+        DrawItem& item = draw_[i];
+        if (item.clip != current_clip) {
+            if (current_clip >= 0) into.pop_clip();
+            if (item.clip >= 0) {
+                const Rect& c = clips_[static_cast<std::size_t>(item.clip)];
+                into.push_clip({c.min.x, size_.y - c.max.y, c.width(), c.height()});
+            }
+            current_clip = item.clip;
+        }
+        const auto before = static_cast<std::uint32_t>(into.quad_count());
+        painter.begin_element(item.placement, item.alpha);
+        item.graphic->populate(painter, item.rect);
+        item.first_quad = quad_base + before;
+        item.quad_count = static_cast<std::uint32_t>(into.quad_count()) - before;
+    }
+    if (current_clip >= 0) into.pop_clip();
 }
 
 void Canvas::rebuild(UiSystem* system) {
@@ -170,38 +206,124 @@ void Canvas::rebuild(UiSystem* system) {
     ++rebuilds_;
 
     batch_.begin(size_);
-    render::SpriteAtlas* atlas = system ? &system->atlas() : nullptr;
-    if (!atlas) return;
-    batch_.set_white(&atlas->texture(), atlas->white_uv());
-    // Text is set, and fills are cut, in the drawable's own pixels (more than the window's on a
-    // high-density screen).
-    UiPainter painter(batch_, size_.y, scale_ * system->pixel_ratio(), atlas,
-                      system->fonts().loaded() ? &system->fonts() : nullptr);
-    int current_clip = -1;
-    for (const DrawItem& item : draw_) {
-        if (item.clip != current_clip) {
-            if (current_clip >= 0) batch_.pop_clip();
-            if (item.clip >= 0) {
-                const Rect& c = clips_[static_cast<std::size_t>(item.clip)];
-                batch_.push_clip({c.min.x, size_.y - c.max.y, c.width(), c.height()});
-            }
-            current_clip = item.clip;
-        }
-        painter.begin_element(item.placement, item.alpha);
-        item.graphic->populate(painter, item.rect);
+    if (!system) return;
+    batch_.set_white(&system->atlas().texture(), system->atlas().white_uv());
+    populate(batch_, 0, draw_.size(), system, 0);
+}
+
+bool Canvas::patch(UiSystem* system) {
+    std::uint32_t covered = 0;
+    for (std::uint32_t node : dirty_) {
+        if (node < covered) continue; // inside a subtree laid out already
+        if (!rewalk(node, system)) return false;
+        covered = nodes_[node].end;
     }
-    if (current_clip >= 0) batch_.pop_clip();
+    return true;
+}
+
+bool Canvas::rewalk(std::uint32_t index, UiSystem* system) {
+    const NodeState n = nodes_[index]; // a copy: the lists grow while it is walked
+    GameObject* go = n.object.get();
+    if (!go) return false;
+    // The subtree's entries in each list, up to where the next element's begin.
+    const bool last = n.end >= nodes_.size();
+    const std::size_t node_count = n.end - index;
+    const std::size_t watch_count = (last ? watch_.size() : nodes_[n.end].first_watch) - n.first_watch;
+    const std::size_t draw_count = (last ? draw_.size() : nodes_[n.end].first_draw) - n.first_draw;
+    const std::size_t hit_count = (last ? hits_.size() : nodes_[n.end].first_hit) - n.first_hit;
+    const std::size_t clip_count = (last ? clips_.size() : nodes_[n.end].first_clip) - n.first_clip;
+    const std::size_t n0 = nodes_.size(), w0 = watch_.size(), d0 = draw_.size(), h0 = hits_.size(), c0 = clips_.size();
+    auto drop_new = [&] {
+        nodes_.resize(n0);
+        watch_.resize(w0);
+        draw_.resize(d0);
+        hits_.resize(h0);
+        clips_.resize(c0);
+    };
+
+    // Walked again at the end of the lists, then moved over its old entries when it fits.
+    walk(go->transform(), n.parent_placement, n.parent_drawn, n.parent_rect, n.group, n.clip, false);
+    if (nodes_.size() - n0 != node_count || watch_.size() - w0 != watch_count || draw_.size() - d0 != draw_count ||
+        hits_.size() - h0 != hit_count || clips_.size() - c0 != clip_count) {
+        drop_new();
+        return false;
+    }
+    // Indices of the new entries point past the old lists; shift them onto the old places.
+    auto clip_of = [&](int clip) {
+        return clip >= static_cast<int>(c0) ? clip - static_cast<int>(c0) + static_cast<int>(n.first_clip) : clip;
+    };
+    const auto shift = [](std::uint32_t v, std::size_t from, std::uint32_t to) {
+        return static_cast<std::uint32_t>(v - from + to);
+    };
+
+    // The quads of the new draw entries, written over the old ones when they fit there.
+    if (system && draw_count > 0) {
+        for (std::size_t i = d0; i < draw_.size(); ++i) draw_[i].clip = clip_of(draw_[i].clip);
+        // populate() reads the clips through the items' indices: the new clips go in first.
+        std::vector<Rect> old_clips(clips_.begin() + n.first_clip, clips_.begin() + n.first_clip + clip_count);
+        std::copy(clips_.begin() + c0, clips_.end(), clips_.begin() + n.first_clip);
+        const std::uint32_t first_quad = draw_[n.first_draw].first_quad;
+        std::uint32_t old_quads = 0;
+        for (std::size_t i = 0; i < draw_count; ++i) old_quads += draw_[n.first_draw + i].quad_count;
+        patch_batch_.begin(size_);
+        patch_batch_.set_white(&system->atlas().texture(), system->atlas().white_uv());
+        populate(patch_batch_, d0, draw_.size(), system, first_quad);
+        if (!batch_.replace(first_quad, old_quads, patch_batch_)) {
+            std::copy(old_clips.begin(), old_clips.end(), clips_.begin() + n.first_clip);
+            drop_new();
+            return false;
+        }
+    } else {
+        std::copy(clips_.begin() + c0, clips_.end(), clips_.begin() + n.first_clip);
+        for (std::size_t i = d0; i < draw_.size(); ++i) draw_[i].clip = clip_of(draw_[i].clip);
+    }
+    for (std::size_t i = n0; i < nodes_.size(); ++i) {
+        NodeState& m = nodes_[i];
+        m.clip = clip_of(m.clip);
+        m.end = shift(m.end, n0, index);
+        m.first_watch = shift(m.first_watch, w0, n.first_watch);
+        m.first_draw = shift(m.first_draw, d0, n.first_draw);
+        m.first_hit = shift(m.first_hit, h0, n.first_hit);
+        m.first_clip = shift(m.first_clip, c0, n.first_clip);
+    }
+    for (std::size_t i = w0; i < watch_.size(); ++i) watch_[i].node = shift(watch_[i].node, n0, index);
+    for (std::size_t i = h0; i < hits_.size(); ++i) hits_[i].clip = clip_of(hits_[i].clip);
+    std::move(nodes_.begin() + static_cast<std::ptrdiff_t>(n0), nodes_.end(), nodes_.begin() + index);
+    std::move(watch_.begin() + static_cast<std::ptrdiff_t>(w0), watch_.end(), watch_.begin() + n.first_watch);
+    std::move(draw_.begin() + static_cast<std::ptrdiff_t>(d0), draw_.end(), draw_.begin() + n.first_draw);
+    std::move(hits_.begin() + static_cast<std::ptrdiff_t>(h0), hits_.end(), hits_.begin() + n.first_hit);
+    drop_new();
+    return true;
 }
 
 void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
                   Group group, int clip, bool root) {
     GameObject& go = t.game_object();
+    const auto node_index = static_cast<std::uint32_t>(nodes_.size());
+    auto record = [&](bool active, bool dying) {
+        NodeState n;
+        n.object = Ref<GameObject>(&go);
+        n.version = t.version();
+        n.active = active;
+        n.dying = dying;
+        n.parent_placement = parent_placement;
+        n.parent_drawn = parent_drawn;
+        n.parent_rect = parent_rect;
+        n.group = group;
+        n.clip = clip;
+        n.end = node_index + 1;
+        n.first_watch = static_cast<std::uint32_t>(watch_.size());
+        n.first_draw = static_cast<std::uint32_t>(draw_.size());
+        n.first_hit = static_cast<std::uint32_t>(hits_.size());
+        n.first_clip = static_cast<std::uint32_t>(clips_.size());
+        nodes_.push_back(std::move(n));
+    };
     if (!go.active_in_hierarchy() || go.destroy_requested()) {
         // Watched so that activating it is seen; nothing under it is drawn.
-        nodes_.push_back({Ref<GameObject>(&go), t.version(), go.active_in_hierarchy(), go.destroy_requested()});
+        record(go.active_in_hierarchy(), go.destroy_requested());
         return;
     }
-    auto* rt = dynamic_cast<RectTransform*>(&t);
+    RectTransform* rt = rect_of(t);
     Rect rect;
     Affine2 placement;
     Affine2 drawn;
@@ -239,15 +361,15 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
                                : parent_drawn * Affine2::make(pos, degrees, glm::vec2(s.x, s.y) * visual);
     }
     if (rt) rt->apply_layout(rect, placement, drawn, this, scale_);
-    nodes_.push_back({Ref<GameObject>(&go), t.version(), true, false});
+    record(true, false);
 
     // Groups, masks and selectables of this element first: they apply to its own graphics too.
     const std::size_t first_graphic = scratch_.size();
     for (const auto& c : go.components()) {
-        if (c->destroy_requested()) continue;
-        auto* ub = dynamic_cast<UiBehaviour*>(c.get());
-        if (!ub || !ub->is_active_and_enabled()) continue;
-        watch_.push_back({Ref<UiBehaviour>(ub), ub->revision()});
+        if (c->destroy_requested() || c->family() != Component::Family::Ui) continue;
+        auto* ub = static_cast<UiBehaviour*>(c.get());
+        if (!ub->is_active_and_enabled()) continue;
+        watch_.push_back({Ref<UiBehaviour>(ub), ub->revision(), node_index});
         switch (ub->kind()) {
         case UiBehaviour::Kind::Group: {
             const auto* g = static_cast<const CanvasGroup*>(ub);
@@ -271,13 +393,14 @@ void Canvas::walk(Transform& t, const Affine2& parent_placement, const Affine2& 
     }
     for (std::size_t i = first_graphic; i < scratch_.size(); ++i) {
         Graphic* g = scratch_[i];
-        draw_.push_back({g, drawn, rect, group.alpha, clip});
+        draw_.push_back({g, drawn, rect, group.alpha, clip, 0, 0});
         if (g->raycast_target() && group.blocks) hits_.push_back({Ref<Graphic>(g), placement.inverse(), rect, clip});
     }
     scratch_.resize(first_graphic);
     for (Transform* child : t.children()) {
         walk(*child, placement, drawn, rect, group, clip, false);
     }
+    nodes_[node_index].end = static_cast<std::uint32_t>(nodes_.size());
 }
 
 Graphic* Canvas::raycast(glm::vec2 screen) const {

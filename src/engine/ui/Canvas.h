@@ -16,7 +16,11 @@
 //
 // Each frame the UiSystem runs one layout pass over every canvas (after LateUpdate): a canvas
 // whose elements did not change keeps last frame's layout and quads and costs one walk over its
-// change counters; any change rebuilds the layout and the quads of that canvas only.
+// change counters. When only elements moved or their graphics changed (a progress bar filling,
+// a counter ticking), the canvas lays out those elements again and writes their quads over the
+// old ones in place, as long as they still take as many quads with the same textures; any other
+// change (an element shown, hidden, added or removed, a new window size) rebuilds the layout and
+// the quads of that canvas only.
 // Layout results (rects, the hit list, the batch) stay valid until the next pass.
 
 #include "engine/render/sprites/QuadBatch.h"
@@ -74,8 +78,10 @@ public:
     // The topmost raycast-target graphic under a screen point (pixels, origin bottom-left) whose
     // groups block raycasts; null when none.
     [[nodiscard]] Graphic* raycast(glm::vec2 screen) const;
-    // How many times the layout and the quads were rebuilt.
-    [[nodiscard]] std::uint64_t rebuild_count() const { return rebuilds_; }
+    // How many times the layout and the quads were rebuilt, wholly or in part; of which how many
+    // were partial (the changed elements written over their old quads).
+    [[nodiscard]] std::uint64_t rebuild_count() const { return rebuilds_ + patches_; }
+    [[nodiscard]] std::uint64_t patch_count() const { return patches_; }
     // Order of enabling, for ties of sort_order.
     [[nodiscard]] std::uint64_t enable_sequence() const { return sequence_; }
 
@@ -110,10 +116,20 @@ private:
         std::uint64_t version = 0;
         bool active = false;
         bool dying = false; // destroy() asked for; gone from the drawing at once
+        // What the walk handed this element, to walk it again on its own.
+        Affine2 parent_placement{};
+        Affine2 parent_drawn{};
+        Rect parent_rect{};
+        Group group{};
+        int clip = -1;
+        // Its subtree: nodes [index, end), and where its entries start in the other lists.
+        std::uint32_t end = 0;
+        std::uint32_t first_watch = 0, first_draw = 0, first_hit = 0, first_clip = 0;
     };
     struct WatchState {
         Ref<UiBehaviour> component;
         std::uint64_t revision = 0;
+        std::uint32_t node = 0;
     };
     struct DrawItem {
         Graphic* graphic;
@@ -121,6 +137,8 @@ private:
         Rect rect;
         float alpha;
         int clip;
+        std::uint32_t first_quad = 0; // its quads in the batch
+        std::uint32_t quad_count = 0;
     };
     struct HitItem {
         Ref<Graphic> graphic;
@@ -129,8 +147,17 @@ private:
         int clip;
     };
 
-    [[nodiscard]] bool needs_rebuild(glm::vec2 size, float scale) const;
+    enum class Change { None, Elements, Whole };
+    // What changed since the last build; for Elements, dirty_ lists the changed nodes.
+    [[nodiscard]] Change changes(glm::vec2 size, float scale);
     void rebuild(UiSystem* system);
+    // Lays out the dirty elements again and writes their quads over the old ones; false (with
+    // nothing half done that a rebuild would not redo) when they no longer fit.
+    bool patch(UiSystem* system);
+    bool rewalk(std::uint32_t node, UiSystem* system);
+    // Fills `into` with the quads of draw items [first, last), noting each item's quads.
+    void populate(render::QuadBatch& into, std::size_t first, std::size_t last, UiSystem* system,
+                  std::uint32_t quad_base);
     // `placement` is where the layout puts the parent (hits and queries use it); `drawn` adds the
     // visual scales of press feedback, which only the drawing follows.
     void walk(Transform& t, const Affine2& parent_placement, const Affine2& parent_drawn, const Rect& parent_rect,
@@ -151,6 +178,7 @@ private:
     std::uint64_t built_epoch_ = 0;
     std::uint64_t built_revision_ = 0;
     std::uint64_t rebuilds_ = 0;
+    std::uint64_t patches_ = 0;
     std::uint64_t sequence_ = 0;
 
     std::vector<NodeState> nodes_;
@@ -159,7 +187,9 @@ private:
     std::vector<HitItem> hits_;
     std::vector<Rect> clips_; // canvas units
     std::vector<Graphic*> scratch_; // graphics of the elements being walked
+    std::vector<std::uint32_t> dirty_; // nodes changed since the last build (changes())
     render::QuadBatch batch_;
+    render::QuadBatch patch_batch_;    // the quads of re-laid elements, before they go into batch_
 };
 
 } // namespace engine::ui

@@ -5,7 +5,7 @@
 
 namespace engine::ui {
 
-RectTransform::RectTransform(GameObject& owner) : Transform(owner) {}
+RectTransform::RectTransform(GameObject& owner) : Transform(owner, RectKind{}) {}
 
 // A destroyed element is seen by its canvas through the dead reference it keeps to the object.
 RectTransform::~RectTransform() = default;
@@ -159,6 +159,6 @@ GameObject* create_ui_object(std::string name, GameObject* parent) {
     return GameObject::create_with<RectTransform>(std::move(name), parent);
 }
 
-RectTransform* rect_of(GameObject* object) { return object ? object->transform_as<RectTransform>() : nullptr; }
+RectTransform* rect_of(GameObject* object) { return object ? rect_of(object->transform()) : nullptr; }
 
 } // namespace engine::ui

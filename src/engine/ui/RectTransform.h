@@ -118,5 +118,8 @@ private:
 GameObject* create_ui_object(std::string name, GameObject* parent = nullptr);
 // The rect transform of a UI object; null for an object made with a plain transform.
 RectTransform* rect_of(GameObject* object);
+inline RectTransform* rect_of(Transform& transform) {
+    return transform.is_rect() ? static_cast<RectTransform*>(&transform) : nullptr;
+}
 
 } // namespace engine::ui

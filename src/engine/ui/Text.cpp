@@ -130,6 +130,12 @@ void Text::ensure_layout(render::FontLibrary& fonts, glm::vec2 box, float scale)
     layout_stale_ = false;
 }
 
+render::TextLayout Text::layout_for(std::string_view text, render::FontLibrary& fonts, glm::vec2 box,
+                                    float scale) const {
+    const std::string decoded = rich_text_ ? decode_xml_entities_for_markup(text) : decode_xml_entities(text);
+    return render::TextLayout::build(fonts, decoded, style_at(scale), glm::round(box * scale));
+}
+
 float Text::rendered_font_size() const {
     if (!layout_ || layout_scale_ <= 0.0f) return 0.0f;
     return layout_->font_size() / layout_scale_;

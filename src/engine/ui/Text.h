@@ -74,6 +74,11 @@ public:
     // canvas units on every side; nullopt over plain text or outside the text.
     [[nodiscard]] std::optional<std::string> link_at_screen_point(glm::vec2 screen, float slop = 0.0f) const;
     [[nodiscard]] const render::TextLayout* layout() const { return layout_ ? &*layout_ : nullptr; }
+    // How `text` would be set in this element's style in a box of `box` canvas units at `scale`
+    // pixels a canvas unit, without changing what the element shows; for tools and tests that
+    // check texts against the boxes that show them.
+    [[nodiscard]] render::TextLayout layout_for(std::string_view text, render::FontLibrary& fonts, glm::vec2 box,
+                                                float scale) const;
 
     void populate(UiPainter& painter, const Rect& rect) override;
 

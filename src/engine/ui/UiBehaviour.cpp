@@ -5,6 +5,6 @@
 
 namespace engine::ui {
 
-RectTransform* UiBehaviour::rect_transform() const { return game_object().transform_as<RectTransform>(); }
+RectTransform* UiBehaviour::rect_transform() const { return rect_of(transform()); }
 
 } // namespace engine::ui

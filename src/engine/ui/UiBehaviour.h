@@ -35,7 +35,7 @@ public:
     static void mark_structure_changed() { ++epoch_; }
 
 protected:
-    explicit UiBehaviour(Kind kind = Kind::Other) : kind_(kind) {}
+    explicit UiBehaviour(Kind kind = Kind::Other) : Component(Family::Ui), kind_(kind) {}
 
     // Subclasses that override these call them first.
     void on_enable() override { mark_structure_changed(); }

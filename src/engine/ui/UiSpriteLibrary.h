@@ -24,6 +24,7 @@
 #include "engine/render/sprites/SpriteAtlas.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::ui {
@@ -31,6 +32,9 @@ namespace engine::ui {
 class UiSpriteLibrary {
 public:
     static constexpr float kCardShadowSpread = 28.0f;
+    // Names the pictures build() paints in the sprite cache (SpriteAtlas::add_painted): raise the
+    // version whenever the drawing of a sprite here or in UiSprites changes.
+    static constexpr std::string_view kPaintKey = "ui-sprite-library v1";
 
     // Draws every stock sprite into the atlas; false when the atlas ran out of room.
     static bool build(render::SpriteAtlas& atlas);

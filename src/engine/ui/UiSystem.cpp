@@ -68,7 +68,9 @@ UiSystem::UiSystem(Engine& engine, Options options)
                          "/fonts'; texts will not show. Build the project so the fonts are copied there.");
         }
     }
-    if (options.build_sprites && !UiSpriteLibrary::build(*atlas_)) {
+    sprite_cache_dir_ = options.sprite_cache_dir;
+    if (options.build_sprites &&
+        !atlas_->add_painted(sprite_cache_dir_, "ui_sprites", UiSpriteLibrary::kPaintKey, &UiSpriteLibrary::build)) {
         Log::error("UiSystem: the sprite atlas is too small for the stock sprites; raise Options::atlas_size");
     }
     current_system = this;
@@ -103,10 +105,11 @@ void UiSystem::update() {
 void UiSystem::layout() {
     stats_ = {};
     order_.clear();
-    // A copy: a canvas's layout may enable or disable canvases.
-    const std::vector<Canvas*> list = Canvas::all();
-    std::vector<Canvas*> roots;
-    for (Canvas* c : list) {
+    // Taken first: a canvas's layout may enable or disable canvases. The buffer is kept from
+    // frame to frame.
+    std::vector<Canvas*>& roots = layout_roots_;
+    roots.clear();
+    for (Canvas* c : Canvas::all()) {
         if (c->is_active_and_enabled() && c->is_root()) roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -120,6 +123,7 @@ void UiSystem::layout() {
         stats_.draw_commands += c->batch().commands().size();
         order_.emplace_back(c);
     }
+    roots.clear();
 }
 
 void UiSystem::render(render::Renderer& renderer) const {

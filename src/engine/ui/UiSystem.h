@@ -53,6 +53,10 @@ public:
         // Draws the stock sprites (UiSpriteLibrary) into the atlas; tests that only need solid
         // rectangles leave them out to start faster.
         bool build_sprites = true;
+        // The data folder's cache (engine::Paths::data_dir() / "cache"): the stock sprites, and
+        // other sprites painted from code (SpriteAtlas::add_painted), are kept there so a later
+        // start takes them from the file. Empty paints them at every start.
+        std::filesystem::path sprite_cache_dir{};
         int atlas_size = 2048;
     };
 
@@ -67,6 +71,8 @@ public:
 
     [[nodiscard]] render::SpriteAtlas& atlas() { return *atlas_; }
     [[nodiscard]] render::FontLibrary& fonts() { return *fonts_; }
+    // Where sprites painted from code are kept (Options::sprite_cache_dir); empty: not kept.
+    [[nodiscard]] const std::filesystem::path& sprite_cache_dir() const { return sprite_cache_dir_; }
 
     // The window's size in the pixels the Input reports (1080 x 1920 until told).
     void set_screen_size(glm::vec2 pixels);
@@ -131,11 +137,13 @@ private:
     std::unique_ptr<render::SpriteAtlas> atlas_;
     std::unique_ptr<render::FontLibrary> own_fonts_;
     render::FontLibrary* fonts_ = nullptr;
+    std::filesystem::path sprite_cache_dir_;
     glm::vec2 screen_size_{1080.0f, 1920.0f};
     float pixel_ratio_ = 1.0f;
     std::map<int, PointerState> pointers_;
     Ref<GameObject> mouse_hover_;
     std::vector<Ref<Canvas>> order_;
+    std::vector<Canvas*> layout_roots_; // the layout pass's buffer
     FrameStats stats_;
     int hook_ = 0;
     UiSystem* previous_ = nullptr;

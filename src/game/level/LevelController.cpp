@@ -25,7 +25,7 @@ void LevelController::RegisterVehicleAddresses(engine::Addressables& assets,
                 Content::ContentIssues issues;
                 std::unique_ptr<Content::VehicleModel> vehicle = catalogue->LoadVehicle(type, options, issues);
                 if (!vehicle) {
-                    throw std::runtime_error("the vehicle of " + where.address + " does not load: " + issues.Text());
+                    throw std::runtime_error("the vehicle of " + where.address + " does not load: " + issues.text());
                 }
                 if (vehicle->Steps.empty()) {
                     throw std::runtime_error("the vehicle of " + where.address + " has no wash step; add one to its file");

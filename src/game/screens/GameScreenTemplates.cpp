@@ -236,10 +236,10 @@ void BuildScreenGame(GameObject& root, const TextLookup& texts) {
     screen->_messageStartCanvasGroup = hint;
     Breathe(*h);
 
-    // Where the hose's grip stands: just past the lower right corner, so the nozzle reaches into
-    // the view as the wash camera frames it. Never drawn.
+    // Where the hose's grip stands: at the lower right, where the wash camera sees
+    // WashRig::hoseLocal on a 9 : 16 screen. Never drawn.
     Image* marker = Picture(b, "WashObjectPosition", "", {1, 1, 1, 0}, {120, 120});
-    Place(&marker->game_object(), {1.0f, 0.0f}, {138, 196}, {120, 120});
+    Place(&marker->game_object(), {1.0f, 0.0f}, {-31, 281}, {120, 120});
     screen->_washObjectPosition = marker;
 
     screen->_showCanvasGroups = {top, bottom};

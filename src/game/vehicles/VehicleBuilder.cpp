@@ -189,7 +189,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
             laidOut = std::move(retry);
         }
         if (!atlas.ok) {
-            issues.Error(field + ": " + std::to_string(atlas.charts) + " faces do not fit a " + std::to_string(side) +
+            issues.error(field + ": " + std::to_string(atlas.charts) + " faces do not fit a " + std::to_string(side) +
                          "x" + std::to_string(side) + " mask with their gutters (" + where +
                          "); use fewer parts in the surface or a larger mask");
             failed = true;
@@ -204,7 +204,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
         settings.gloss = 0.85f;
         surface.Paint = engine::paint::PaintSurface::create(ToPaintMesh(merged.mesh), settings);
         if (!surface.Paint) {
-            issues.Error(field + ": the surface covers no texel of its mask, so it could never be washed (" + where +
+            issues.error(field + ": the surface covers no texel of its mask, so it could never be washed (" + where +
                          "); give its parts some area (no zero sizes) or remove the surface");
             failed = true;
             continue;
@@ -268,7 +268,7 @@ std::unique_ptr<VehicleModel> VehicleBuilder::Build(const VehicleDescription& d,
             if (VehicleSurface* s = model->FindSurface(e)) out.ExtraSurfaceTextures.push_back(s->Paint.get());
         }
         if (!out.MainWashObjectDataPaint.SurfaceTexture) {
-            issues.Error(d.file + ": " + step.field + ": the main surface " + step.main.surface + " was not built (" + where + ")");
+            issues.error(d.file + ": " + step.field + ": the main surface " + step.main.surface + " was not built (" + where + ")");
             return nullptr;
         }
         model->Steps.push_back(std::move(out));

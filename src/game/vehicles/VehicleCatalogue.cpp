@@ -14,7 +14,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Load(const std::filesystem::pa
     const std::filesystem::path path = assetsDir / kFile;
     const engine::FileReadResult file = engine::Files::read_file(path.string(), 1024u * 1024u);
     if (!file.ok) {
-        issues.Error(path.string() + ": " + (file.not_found ? std::string("the vehicle catalogue does not exist")
+        issues.error(path.string() + ": " + (file.not_found ? std::string("the vehicle catalogue does not exist")
                                                             : "cannot be read (" + file.error + ")"));
         return std::nullopt;
     }
@@ -25,7 +25,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Parse(std::string_view text, c
                                                         const std::filesystem::path& assetsDir, ContentIssues& issues) {
     const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("vehicles") || !root["vehicles"].is_array()) {
-        issues.Error(file + ": must be a JSON object with a list \"vehicles\" of {\"type\", \"address\"} entries");
+        issues.error(file + ": must be a JSON object with a list \"vehicles\" of {\"type\", \"address\"} entries");
         return std::nullopt;
     }
     VehicleCatalogue catalogue;
@@ -35,7 +35,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Parse(std::string_view text, c
         const std::string field = file + ": vehicles[" + std::to_string(i) + "]";
         const nlohmann::json& e = list[i];
         if (!e.is_object()) {
-            issues.Error(field + ": must be an object with \"type\" and \"address\"; the entry is left out");
+            issues.error(field + ": must be an object with \"type\" and \"address\"; the entry is left out");
             continue;
         }
         auto text_of = [&](const char* key) -> std::string {
@@ -46,18 +46,18 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Parse(std::string_view text, c
         const std::string type = text_of("type");
         const auto parsed = ParseVehicleName(type);
         if (!parsed || *parsed == TypeLevelObjectEnum::Random) {
-            issues.Error(field + ".type: unknown vehicle '" + type + "'; use one of " + KnownVehicleNames() +
+            issues.error(field + ".type: unknown vehicle '" + type + "'; use one of " + KnownVehicleNames() +
                          "; the entry is left out");
             continue;
         }
         entry.TypeLevelObject = *parsed;
         if (catalogue.Find(entry.TypeLevelObject)) {
-            issues.Error(field + ".type: " + type + " is listed twice; the later entry is left out");
+            issues.error(field + ".type: " + type + " is listed twice; the later entry is left out");
             continue;
         }
         entry.ObjectLevelConfigAssetReference = text_of("address");
         if (entry.ObjectLevelConfigAssetReference.empty()) {
-            issues.Error(field + ".address: is missing; give the vehicle file, e.g. \"vehicles/" + type +
+            issues.error(field + ".address: is missing; give the vehicle file, e.g. \"vehicles/" + type +
                          ".json\"; the entry is left out");
             continue;
         }
@@ -66,7 +66,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Parse(std::string_view text, c
         catalogue._entries.push_back(std::move(entry));
     }
     if (catalogue._entries.empty()) {
-        issues.Error(file + ": no usable vehicle entry; the wash game needs at least one");
+        issues.error(file + ": no usable vehicle entry; the wash game needs at least one");
         return std::nullopt;
     }
     return catalogue;
@@ -93,15 +93,15 @@ std::unique_ptr<VehicleModel> VehicleCatalogue::LoadVehicle(TypeLevelObjectEnum 
                                                             ContentIssues& issues) const {
     const VehicleCatalogueEntry* entry = Find(type);
     if (!entry) {
-        issues.Error(std::string("vehicle catalogue: no entry for ") + std::string(VehicleName(type)) +
+        issues.error(std::string("vehicle catalogue: no entry for ") + std::string(VehicleName(type)) +
                      "; add it to " + kFile);
         return nullptr;
     }
     const std::string path = PathOf(*entry).string();
-    const std::optional<VehicleDescription> description = VehicleReader::ReadFile(path, issues);
+    const std::optional<VehicleDescription> description = VehicleReader::Load(path, issues);
     if (!description) return nullptr;
     if (description->type != type) {
-        issues.Error(path + ": vehicle: the file describes " + description->name + ", but the catalogue lists it for " +
+        issues.error(path + ": vehicle: the file describes " + description->name + ", but the catalogue lists it for " +
                      std::string(VehicleName(type)) + "; fix the catalogue's address or the file's \"vehicle\"");
         return nullptr;
     }

@@ -19,202 +19,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// [SECTION] Field reading
+// [SECTION] Field reading: the data files' shared reader, keeping the file's key order
+
+using Reader = engine::OrderedDataReader;
+using engine::Need;
+using engine::NumberRange;
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string TypeName(const Json& j) { return Reader::describe(j); }
 
-std::string Number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-
-std::string TypeName(const Json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "true/false";
-    if (j.is_number()) return Number(static_cast<float>(j.get<double>()));
-    if (j.is_string()) return "the text " + Quote(j.get<std::string>());
-    if (j.is_array()) return "a list";
-    return "an object";
-}
-
-struct Range {
-    float lo = -1e30f;
-    float hi = 1e30f;
-    bool loOpen = false;  // lo itself is outside
-    [[nodiscard]] bool Holds(float v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
-    [[nodiscard]] std::string Text() const {
-        if (hi >= 1e29f) return loOpen ? "above " + Number(lo) : Number(lo) + " or more";
-        return (loOpen ? "in (" : "in [") + Number(lo) + ", " + Number(hi) + "]";
-    }
-};
-constexpr Range kAny{};
-constexpr Range kUnit{0.0f, 1.0f, false};
+constexpr NumberRange kUnit = NumberRange::between(0.0, 1.0);
 // Lengths and places of parts, metres: nothing on a turntable is a hundred metres long.
-constexpr Range kLength{0.0f, 100.0f, false};
-constexpr Range kPlace{-100.0f, 100.0f, false};
-
-class Reader {
-public:
-    Reader(const std::string& file, ContentIssues& issues) : _file(file), _issues(issues) {}
-
-    void Error(const std::string& field, const std::string& problem) {
-        _issues.Error(_file + ": " + field + ": " + problem);
-        _failed = true;
-    }
-    void Warning(const std::string& field, const std::string& problem) {
-        _issues.Warning(_file + ": " + field + ": " + problem);
-    }
-    [[nodiscard]] bool Failed() const { return _failed; }
-
-    static std::string Path(const std::string& parent, std::string_view key) {
-        return parent.empty() ? std::string(key) : parent + "." + std::string(key);
-    }
-    static std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
-
-    // Warns about every key of `obj` not in `known`, which most likely is a misspelt field.
-    void UnknownKeys(const Json& obj, const std::string& path, std::initializer_list<std::string_view> known) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
-            std::string list;
-            for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-            Warning(Path(path, it.key()), "unknown field, ignored; the known fields here are " + list);
-        }
-    }
-
-    const Json* Find(const Json& obj, std::string_view key) {
-        const auto it = obj.find(std::string(key));
-        return it == obj.end() ? nullptr : &*it;
-    }
-
-    bool ReadFloat(const Json& value, const std::string& field, float& out, Range range) {
-        if (!value.is_number()) {
-            Error(field, "must be a number, not " + TypeName(value));
-            return false;
-        }
-        const double d = value.get<double>();
-        const float v = static_cast<float>(d);
-        if (!std::isfinite(d) || !std::isfinite(v)) {
-            Error(field, "is not a finite number");
-            return false;
-        }
-        if (!range.Holds(v)) {
-            Error(field, Number(v) + " is out of range; give a number " + range.Text());
-            return false;
-        }
-        out = v;
-        return true;
-    }
-
-    // An optional number field; absent keeps `out`.
-    bool Float(const Json& obj, const std::string& path, std::string_view key, float& out, Range range = kAny,
-               bool required = false) {
-        const Json* v = Find(obj, key);
-        if (!v) {
-            if (required) Error(Path(path, key), "is missing; give a number " + range.Text());
-            return !required;
-        }
-        return ReadFloat(*v, Path(path, key), out, range);
-    }
-
-    bool Int(const Json& obj, const std::string& path, std::string_view key, int& out, int lo, int hi) {
-        const Json* v = Find(obj, key);
-        if (!v) return true;
-        const std::string field = Path(path, key);
-        if (!v->is_number_integer() && !v->is_number_unsigned()) {
-            Error(field, "must be a whole number, not " + TypeName(*v));
-            return false;
-        }
-        const std::int64_t n = v->get<std::int64_t>();
-        if (n < lo || n > hi) {
-            Error(field, std::to_string(n) + " is out of range; give a whole number from " + std::to_string(lo) +
-                             " to " + std::to_string(hi));
-            return false;
-        }
-        out = static_cast<int>(n);
-        return true;
-    }
-
-    // A list of exactly `count` numbers (count 2 or 3) into out.x.. ; absent keeps `out`.
-    bool Vector(const Json& obj, const std::string& path, std::string_view key, int count, glm::vec3& out,
-                Range range = kAny, bool required = false) {
-        const Json* v = Find(obj, key);
-        const std::string field = Path(path, key);
-        if (!v) {
-            if (required) Error(field, "is missing; give a list of " + std::to_string(count) + " numbers");
-            return !required;
-        }
-        if (!v->is_array() || v->size() != static_cast<std::size_t>(count)) {
-            Error(field, "must be a list of " + std::to_string(count) + " numbers, not " +
-                             (v->is_array() ? "a list of " + std::to_string(v->size()) : TypeName(*v)));
-            return false;
-        }
-        glm::vec3 r = out;
-        bool ok = true;
-        for (int i = 0; i < count; ++i) {
-            ok = ReadFloat((*v)[static_cast<std::size_t>(i)], Index(field, static_cast<std::size_t>(i)), r[i], range) && ok;
-        }
-        if (ok) out = r;
-        return ok;
-    }
-
-    bool String(const Json& obj, const std::string& path, std::string_view key, std::string& out, bool required = false) {
-        const Json* v = Find(obj, key);
-        if (!v) {
-            if (required) Error(Path(path, key), "is missing");
-            return !required;
-        }
-        if (!v->is_string()) {
-            Error(Path(path, key), "must be a text, not " + TypeName(*v));
-            return false;
-        }
-        out = v->get<std::string>();
-        return true;
-    }
-
-    bool Bool(const Json& obj, const std::string& path, std::string_view key, bool& out) {
-        const Json* v = Find(obj, key);
-        if (!v) return true;
-        if (!v->is_boolean()) {
-            Error(Path(path, key), "must be true or false, not " + TypeName(*v));
-            return false;
-        }
-        out = v->get<bool>();
-        return true;
-    }
-
-    // "#RRGGBB" into linear-looking 0..1 channels (the renderer takes them as they are).
-    bool Color(const Json& obj, const std::string& path, std::string_view key, glm::vec3& out) {
-        std::string text;
-        if (!Find(obj, key)) return true;
-        if (!String(obj, path, key, text)) return false;
-        auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        bool ok = text.size() == 7 && text[0] == '#';
-        glm::vec3 c(0.0f);
-        for (int i = 0; ok && i < 3; ++i) {
-            const int hi = hex(text[static_cast<std::size_t>(1 + 2 * i)]);
-            const int lo = hex(text[static_cast<std::size_t>(2 + 2 * i)]);
-            ok = hi >= 0 && lo >= 0;
-            c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        if (!ok) {
-            Error(Path(path, key), Quote(text) + " is not a colour; write it as \"#RRGGBB\", e.g. \"#FFC21A\"");
-            return false;
-        }
-        out = c;
-        return true;
-    }
-
-private:
-    const std::string& _file;
-    ContentIssues& _issues;
-    bool _failed = false;
-};
+constexpr NumberRange kLength = NumberRange::between(0.0, 100.0);
+constexpr NumberRange kPlace = NumberRange::between(-100.0, 100.0);
+constexpr NumberRange kAngle = NumberRange::between(-3600.0, 3600.0);
 
 // [SECTION] Defaults and presets
 
@@ -254,33 +72,33 @@ std::string DirtPresetNames() {
 // [SECTION] Sections
 
 void ReadCamera(Reader& r, const Json& root, FramingDescription& out) {
-    const Json* cam = r.Find(root, "camera");
+    const Json* cam = r.find(root, "camera");
     if (!cam) return;
     if (!cam->is_object()) {
-        r.Error("camera", "must be an object like {\"distance\": 8, \"height\": 1}, not " + TypeName(*cam));
+        r.error("camera", "must be an object like {\"distance\": 8, \"height\": 1}, not " + TypeName(*cam));
         return;
     }
-    r.UnknownKeys(*cam, "camera", {"distance", "height"});
-    r.Float(*cam, "camera", "distance", out.distance, Range{1.0f, 100.0f, false});
-    r.Float(*cam, "camera", "height", out.height, Range{0.0f, 20.0f, false});
+    r.unknown_keys(*cam, "camera", {"distance", "height"});
+    r.number(*cam, "camera", "distance", out.distance, NumberRange::between(1.0, 100.0));
+    r.number(*cam, "camera", "height", out.height, NumberRange::between(0.0, 20.0));
 }
 
 void ReadDirt(Reader& r, const Json& root, DirtDescription& out) {
-    const Json* dirt = r.Find(root, "dirt");
+    const Json* dirt = r.find(root, "dirt");
     if (!dirt) return;
     if (!dirt->is_object()) {
-        r.Error("dirt", "must be an object like {\"tint\": \"mud\"}, not " + TypeName(*dirt));
+        r.error("dirt", "must be an object like {\"tint\": \"mud\"}, not " + TypeName(*dirt));
         return;
     }
-    r.UnknownKeys(*dirt, "dirt",
+    r.unknown_keys(*dirt, "dirt",
                   {"tint", "light", "dark", "seed", "streaks", "speckles", "opacity", "minimum"});
-    if (r.String(*dirt, "dirt", "tint", out.tint)) {
+    if (r.text(*dirt, "dirt", "tint", out.tint)) {
         const DirtPreset* preset = nullptr;
         for (const DirtPreset& p : kDirtPresets) {
             if (p.name == out.tint) preset = &p;
         }
         if (!preset) {
-            r.Error("dirt.tint", "unknown tint " + Quote(out.tint) + "; use one of " + DirtPresetNames());
+            r.error("dirt.tint", "unknown tint " + Quote(out.tint) + "; use one of " + DirtPresetNames());
         } else {
             out.light = preset->light;
             out.dark = preset->dark;
@@ -288,36 +106,36 @@ void ReadDirt(Reader& r, const Json& root, DirtDescription& out) {
             out.speckles = preset->speckles;
         }
     }
-    r.Color(*dirt, "dirt", "light", out.light);
-    r.Color(*dirt, "dirt", "dark", out.dark);
+    r.color(*dirt, "dirt", "light", out.light);
+    r.color(*dirt, "dirt", "dark", out.dark);
     int seed = static_cast<int>(out.seed);
-    if (r.Int(*dirt, "dirt", "seed", seed, 0, 1 << 30)) out.seed = static_cast<std::uint32_t>(seed);
-    r.Float(*dirt, "dirt", "streaks", out.streaks, kUnit);
-    r.Float(*dirt, "dirt", "speckles", out.speckles, kUnit);
-    r.Float(*dirt, "dirt", "opacity", out.min_opacity, kUnit);
-    r.Int(*dirt, "dirt", "minimum", out.minimum, 1, 255);
+    if (r.whole(*dirt, "dirt", "seed", seed, 0, 1 << 30)) out.seed = static_cast<std::uint32_t>(seed);
+    r.number(*dirt, "dirt", "streaks", out.streaks, kUnit);
+    r.number(*dirt, "dirt", "speckles", out.speckles, kUnit);
+    r.number(*dirt, "dirt", "opacity", out.min_opacity, kUnit);
+    r.whole(*dirt, "dirt", "minimum", out.minimum, 1, 255);
 }
 
 void ReadSurfaces(Reader& r, const Json& root, std::vector<std::string>& out) {
-    const Json* list = r.Find(root, "surfaces");
+    const Json* list = r.find(root, "surfaces");
     if (!list) {
-        r.Error("surfaces", "is missing; list the paintable surfaces, e.g. [\"body_left\", \"windows_left\"]");
+        r.error("surfaces", "is missing; list the paintable surfaces, e.g. [\"body_left\", \"windows_left\"]");
         return;
     }
     if (!list->is_array() || list->empty()) {
-        r.Error("surfaces", "must be a list of one or more surface names, not " + TypeName(*list));
+        r.error("surfaces", "must be a list of one or more surface names, not " + TypeName(*list));
         return;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& v = (*list)[i];
-        const std::string field = Reader::Index("surfaces", i);
+        const std::string field = Reader::index("surfaces", i);
         if (!v.is_string() || v.get<std::string>().empty()) {
-            r.Error(field, "must be a surface name, not " + TypeName(v));
+            r.error(field, "must be a surface name, not " + TypeName(v));
             continue;
         }
         const std::string name = v.get<std::string>();
         if (std::find(out.begin(), out.end(), name) != out.end()) {
-            r.Error(field, "surface " + Quote(name) + " is declared twice; remove one");
+            r.error(field, "surface " + Quote(name) + " is declared twice; remove one");
             continue;
         }
         out.push_back(name);
@@ -331,23 +149,23 @@ bool Declared(const std::vector<std::string>& surfaces, const std::string& name)
 void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vector<std::string>& surfaces,
               PartDescription& part) {
     part.field = field;
-    r.UnknownKeys(v, field,
+    r.unknown_keys(v, field,
                   {"name", "shape", "position", "rotation", "scale", "size", "radius", "height", "tube", "segments",
                    "color", "material", "surface", "faces", "mirror", "split"});
-    r.String(v, field, "name", part.name);
+    r.text(v, field, "name", part.name);
 
     std::string shapeName;
-    if (!r.String(v, field, "shape", shapeName, true)) return;
+    if (!r.text(v, field, "shape", shapeName, Need::Required)) return;
     const std::optional<PrimitiveShape> shape = ParseShapeName(shapeName);
     if (!shape) {
-        r.Error(Reader::Path(field, "shape"), "unknown primitive " + Quote(shapeName) + "; use one of " + KnownShapeNames());
+        r.error(Reader::path(field, "shape"), "unknown primitive " + Quote(shapeName) + "; use one of " + KnownShapeNames());
         return;
     }
     part.shape = *shape;
 
-    r.Vector(v, field, "position", 3, part.position, kPlace);
-    r.Vector(v, field, "rotation", 3, part.rotation, Range{-3600.0f, 3600.0f, false});
-    r.Vector(v, field, "scale", 3, part.scale, Range{0.0f, 100.0f, true});
+    r.numbers(v, field, "position", &part.position.x, 3, kPlace);
+    r.numbers(v, field, "rotation", &part.rotation.x, 3, kAngle);
+    r.numbers(v, field, "scale", &part.scale.x, 3, NumberRange{0.0, 100.0, true, false});
 
     // Which dimension fields this shape reads; the others are ignored with a warning.
     bool size = false, radius = false, height = false, tube = false;
@@ -355,96 +173,96 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
     case PrimitiveShape::Box:
     case PrimitiveShape::Wedge:
         size = true;
-        r.Vector(v, field, "size", 3, part.size, kLength, true);
+        r.numbers(v, field, "size", &part.size.x, 3, kLength, Need::Required);
         break;
     case PrimitiveShape::RoundedBox:
         size = radius = true;
         part.radius = 0.1f;
-        r.Vector(v, field, "size", 3, part.size, kLength, true);
-        r.Float(v, field, "radius", part.radius, kLength);
+        r.numbers(v, field, "size", &part.size.x, 3, kLength, Need::Required);
+        r.number(v, field, "radius", part.radius, kLength);
         break;
     case PrimitiveShape::Plane: {
         size = true;
         glm::vec3 xz(1.0f);
-        if (r.Vector(v, field, "size", 2, xz, kLength, true)) part.size = glm::vec3(xz.x, 0.0f, xz.y);
+        if (r.numbers(v, field, "size", &xz.x, 2, kLength, Need::Required)) part.size = glm::vec3(xz.x, 0.0f, xz.y);
         break;
     }
     case PrimitiveShape::Cylinder:
     case PrimitiveShape::Cone:
         radius = height = true;
-        r.Float(v, field, "radius", part.radius, kLength, true);
-        r.Float(v, field, "height", part.height, kLength, true);
+        r.number(v, field, "radius", part.radius, kLength, Need::Required);
+        r.number(v, field, "height", part.height, kLength, Need::Required);
         break;
     case PrimitiveShape::Sphere:
         radius = true;
-        r.Float(v, field, "radius", part.radius, kLength, true);
+        r.number(v, field, "radius", part.radius, kLength, Need::Required);
         break;
     case PrimitiveShape::Torus:
         radius = tube = true;
-        r.Float(v, field, "radius", part.radius, kLength, true);
-        r.Float(v, field, "tube", part.tube, kLength, true);
+        r.number(v, field, "radius", part.radius, kLength, Need::Required);
+        r.number(v, field, "tube", part.tube, kLength, Need::Required);
         break;
     }
     auto unused = [&](bool reads, std::string_view key) {
-        if (!reads && r.Find(v, key)) {
-            r.Warning(Reader::Path(field, key), "a " + shapeName + " has no " + std::string(key) + "; the field is ignored");
+        if (!reads && r.find(v, key)) {
+            r.warning(Reader::path(field, key), "a " + shapeName + " has no " + std::string(key) + "; the field is ignored");
         }
     };
     unused(size, "size");
     unused(radius, "radius");
     unused(height, "height");
     unused(tube, "tube");
-    r.Int(v, field, "segments", part.segments, 3, 64);
+    r.whole(v, field, "segments", part.segments, 3, 64);
 
     std::string materialName = "paint";
-    if (r.String(v, field, "material", materialName)) {
+    if (r.text(v, field, "material", materialName)) {
         if (const auto kind = ParseMaterialName(materialName)) {
             part.material = *kind;
         } else {
-            r.Error(Reader::Path(field, "material"),
+            r.error(Reader::path(field, "material"),
                     "unknown material " + Quote(materialName) + "; use one of " + KnownMaterialNames());
         }
     }
     glm::vec3 color = DefaultColor(part.material);
-    r.Color(v, field, "color", color);
+    r.color(v, field, "color", color);
     part.color = glm::vec4(color, 1.0f);
-    r.Bool(v, field, "mirror", part.mirror);
-    r.Bool(v, field, "split", part.split);
+    r.flag(v, field, "mirror", part.mirror);
+    r.flag(v, field, "split", part.split);
 
     // Surfaces: each named one must be declared, and so must its swapped name on a mirrored part.
     auto checkSurface = [&](const std::string& name, const std::string& where) {
         if (name.empty()) return;
         if (!Declared(surfaces, name)) {
-            r.Error(where, "names surface " + Quote(name) + ", which 'surfaces' does not declare; add it there");
+            r.error(where, "names surface " + Quote(name) + ", which 'surfaces' does not declare; add it there");
             return;
         }
         if (part.mirror) {
             const std::string other = PartMesher::MirrorSurfaceName(name);
             if (other != name && !Declared(surfaces, other)) {
-                r.Error(where, "the part is mirrored, so its surface " + Quote(name) + " also gives " + Quote(other) +
+                r.error(where, "the part is mirrored, so its surface " + Quote(name) + " also gives " + Quote(other) +
                                    ", which 'surfaces' does not declare; add it there");
             }
         }
     };
-    if (r.String(v, field, "surface", part.surface)) checkSurface(part.surface, Reader::Path(field, "surface"));
+    if (r.text(v, field, "surface", part.surface)) checkSurface(part.surface, Reader::path(field, "surface"));
 
-    if (const Json* faces = r.Find(v, "faces")) {
-        const std::string facesField = Reader::Path(field, "faces");
+    if (const Json* faces = r.find(v, "faces")) {
+        const std::string facesField = Reader::path(field, "faces");
         const auto names = PartMesher::FaceNames(part.shape, part.split);
         std::string known;
         for (std::string_view n : names) known += (known.empty() ? "" : ", ") + std::string(n);
         if (!faces->is_object()) {
-            r.Error(facesField, "must be an object of face names and surfaces, like {\"+z\": \"body_front\"}");
+            r.error(facesField, "must be an object of face names and surfaces, like {\"+z\": \"body_front\"}");
         } else {
             for (auto it = faces->begin(); it != faces->end(); ++it) {
-                const std::string faceField = Reader::Path(facesField, it.key());
+                const std::string faceField = Reader::path(facesField, it.key());
                 if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
-                    r.Error(faceField, "a " + std::string(part.split ? "split " : "") + shapeName + " has no face " +
+                    r.error(faceField, "a " + std::string(part.split ? "split " : "") + shapeName + " has no face " +
                                            Quote(it.key()) + "; its faces are " + known);
                     continue;
                 }
                 if (!it->is_string()) {
-                    r.Error(faceField, "must be a surface name or \"\" (plain), not " + TypeName(*it));
+                    r.error(faceField, "must be a surface name or \"\" (plain), not " + TypeName(*it));
                     continue;
                 }
                 part.faces.emplace_back(it.key(), it->get<std::string>());
@@ -455,17 +273,17 @@ void ReadPart(Reader& r, const Json& v, const std::string& field, const std::vec
 }
 
 void ReadParts(Reader& r, const Json& root, const std::vector<std::string>& surfaces, std::vector<PartDescription>& out) {
-    const Json* list = r.Find(root, "parts");
+    const Json* list = r.find(root, "parts");
     if (!list || !list->is_array() || list->empty()) {
-        r.Error("parts", list ? "must be a list of one or more parts, not " + TypeName(*list)
+        r.error("parts", list ? "must be a list of one or more parts, not " + TypeName(*list)
                               : "is missing; list the vehicle's primitive parts");
         return;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string field = Reader::Index("parts", i);
+        const std::string field = Reader::index("parts", i);
         const Json& v = (*list)[i];
         if (!v.is_object()) {
-            r.Error(field, "must be an object with at least a \"shape\", not " + TypeName(v));
+            r.error(field, "must be an object with at least a \"shape\", not " + TypeName(v));
             continue;
         }
         PartDescription part;
@@ -476,60 +294,60 @@ void ReadParts(Reader& r, const Json& root, const std::vector<std::string>& surf
 
 bool ReadUse(Reader& r, const Json& v, const std::string& field, SurfaceUse& use) {
     if (!v.is_object()) {
-        r.Error(field, "must be an object like {\"surface\": \"body_left\", \"threshold\": 90}, not " + TypeName(v));
+        r.error(field, "must be an object like {\"surface\": \"body_left\", \"threshold\": 90}, not " + TypeName(v));
         return false;
     }
-    r.UnknownKeys(v, field, {"surface", "threshold"});
-    const bool named = r.String(v, field, "surface", use.surface, true);
-    const bool counted = r.Float(v, field, "threshold", use.threshold, Range{0.0f, 100.0f, true}, true);
+    r.unknown_keys(v, field, {"surface", "threshold"});
+    const bool named = r.text(v, field, "surface", use.surface, Need::Required);
+    const bool counted = r.number(v, field, "threshold", use.threshold, NumberRange{0.0, 100.0, true, false}, Need::Required);
     return named && counted;
 }
 
 void ReadSteps(Reader& r, const Json& root, std::vector<StepDescription>& out) {
-    const Json* list = r.Find(root, "steps");
+    const Json* list = r.find(root, "steps");
     if (!list || !list->is_array() || list->empty() || list->size() > VehicleReader::kMaxSteps) {
-        r.Error("steps", (list ? (list->is_array() ? "has " + std::to_string(list->size()) + " steps"
+        r.error("steps", (list ? (list->is_array() ? "has " + std::to_string(list->size()) + " steps"
                                                    : "is " + TypeName(*list))
                                : std::string("is missing")) +
                              "; give a list of 1 to " + std::to_string(VehicleReader::kMaxSteps) + " wash steps");
         return;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string field = Reader::Index("steps", i);
+        const std::string field = Reader::index("steps", i);
         const Json& v = (*list)[i];
         StepDescription step;
         step.field = field;
         if (!v.is_object()) {
-            r.Error(field, "must be an object with \"angle\" and \"main\", not " + TypeName(v));
+            r.error(field, "must be an object with \"angle\" and \"main\", not " + TypeName(v));
             continue;
         }
-        r.UnknownKeys(v, field, {"angle", "main", "second", "extra"});
-        r.Float(v, field, "angle", step.angle, Range{-3600.0f, 3600.0f, false}, true);
-        if (const Json* main = r.Find(v, "main")) {
-            ReadUse(r, *main, Reader::Path(field, "main"), step.main);
+        r.unknown_keys(v, field, {"angle", "main", "second", "extra"});
+        r.number(v, field, "angle", step.angle, kAngle, Need::Required);
+        if (const Json* main = r.find(v, "main")) {
+            ReadUse(r, *main, Reader::path(field, "main"), step.main);
         } else {
-            r.Error(Reader::Path(field, "main"), "is missing; every step needs its main surface");
+            r.error(Reader::path(field, "main"), "is missing; every step needs its main surface");
         }
-        if (const Json* second = r.Find(v, "second")) {
-            const std::string secondField = Reader::Path(field, "second");
+        if (const Json* second = r.find(v, "second")) {
+            const std::string secondField = Reader::path(field, "second");
             if (!second->is_array()) {
-                r.Error(secondField, "must be a list of {\"surface\", \"threshold\"} objects, not " + TypeName(*second));
+                r.error(secondField, "must be a list of {\"surface\", \"threshold\"} objects, not " + TypeName(*second));
             } else {
                 for (std::size_t k = 0; k < second->size(); ++k) {
                     SurfaceUse use;
-                    if (ReadUse(r, (*second)[k], Reader::Index(secondField, k), use)) step.second.push_back(use);
+                    if (ReadUse(r, (*second)[k], Reader::index(secondField, k), use)) step.second.push_back(use);
                 }
             }
         }
-        if (const Json* extra = r.Find(v, "extra")) {
-            const std::string extraField = Reader::Path(field, "extra");
+        if (const Json* extra = r.find(v, "extra")) {
+            const std::string extraField = Reader::path(field, "extra");
             if (!extra->is_array()) {
-                r.Error(extraField, "must be a list of surface names, not " + TypeName(*extra));
+                r.error(extraField, "must be a list of surface names, not " + TypeName(*extra));
             } else {
                 for (std::size_t k = 0; k < extra->size(); ++k) {
                     const Json& e = (*extra)[k];
                     if (!e.is_string()) {
-                        r.Error(Reader::Index(extraField, k), "must be a surface name, not " + TypeName(e));
+                        r.error(Reader::index(extraField, k), "must be a surface name, not " + TypeName(e));
                         continue;
                     }
                     step.extra.push_back(e.get<std::string>());
@@ -546,12 +364,12 @@ void CheckSurfaceUse(Reader& r, const VehicleDescription& d) {
     auto use = [&](const std::string& name, const std::string& field) {
         if (name.empty()) return;
         if (!Declared(d.surfaces, name)) {
-            r.Error(field, "names surface " + Quote(name) + ", which 'surfaces' does not declare; add it there or fix the name");
+            r.error(field, "names surface " + Quote(name) + ", which 'surfaces' does not declare; add it there or fix the name");
             return;
         }
         const auto [it, fresh] = usedBy.emplace(name, field);
         if (!fresh) {
-            r.Error(field, "surface " + Quote(name) + " is already used by " + it->second +
+            r.error(field, "surface " + Quote(name) + " is already used by " + it->second +
                                "; a surface belongs to one step, give this step a surface of its own");
         }
     };
@@ -573,7 +391,7 @@ void CheckSurfaceUse(Reader& r, const VehicleDescription& d) {
             if (left) {
                 names.push_back(p.surface);
             } else {
-                r.Warning(p.field + ".surface", "every face of the part is named in 'faces', so " + Quote(p.surface) +
+                r.warning(p.field + ".surface", "every face of the part is named in 'faces', so " + Quote(p.surface) +
                                                     " covers none of it; remove the field or a face");
             }
         }
@@ -586,58 +404,34 @@ void CheckSurfaceUse(Reader& r, const VehicleDescription& d) {
     }
     for (std::size_t i = 0; i < d.surfaces.size(); ++i) {
         const std::string& name = d.surfaces[i];
-        const std::string field = Reader::Index("surfaces", i);
+        const std::string field = Reader::index("surfaces", i);
         if (!made.count(name)) {
-            r.Error(field, "surface " + Quote(name) + " has no parts; give some part \"surface\": \"" + name +
+            r.error(field, "surface " + Quote(name) + " has no parts; give some part \"surface\": \"" + name +
                                "\" (or a face of one) or remove it");
         }
         if (!usedBy.count(name)) {
-            r.Error(field, "surface " + Quote(name) + " is in no step, so it could never be washed; add it to a step's "
+            r.error(field, "surface " + Quote(name) + " is in no step, so it could never be washed; add it to a step's "
                            "main, second or extra surfaces");
         }
     }
-}
-
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < std::min(byte, text.size()); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 } // namespace
 
 std::optional<VehicleDescription> VehicleReader::Parse(std::string_view text, const std::string& file,
                                                        ContentIssues& issues) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (const std::size_t at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        issues.Error(file + ": not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + " (" + what +
-                     "); fix the file's syntax");
-        return std::nullopt;
-    }
     Reader r(file, issues);
-    if (!root.is_object()) {
-        issues.Error(file + ": the file must hold one JSON object with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
-        return std::nullopt;
-    }
-    r.UnknownKeys(root, "", {"vehicle", "camera", "dirt", "surfaces", "parts", "steps"});
+    std::optional<Json> parsed = r.parse_object(text, "with \"vehicle\", \"surfaces\", \"parts\" and \"steps\"");
+    if (!parsed) return std::nullopt;
+    const Json& root = *parsed;
+    r.unknown_keys(root, "", {"vehicle", "camera", "dirt", "surfaces", "parts", "steps"});
 
     VehicleDescription d;
     d.file = file;
-    if (r.String(root, "", "vehicle", d.name, true)) {
+    if (r.text(root, "", "vehicle", d.name, Need::Required)) {
         const auto type = ParseVehicleName(d.name);
         if (!type || *type == LevelSystem::TypeLevelObjectEnum::Random) {
-            r.Error("vehicle", "unknown vehicle " + Quote(d.name) + "; use one of " + KnownVehicleNames());
+            r.error("vehicle", "unknown vehicle " + Quote(d.name) + "; use one of " + KnownVehicleNames());
         } else {
             d.type = *type;
         }
@@ -647,16 +441,16 @@ std::optional<VehicleDescription> VehicleReader::Parse(std::string_view text, co
     ReadSurfaces(r, root, d.surfaces);
     ReadParts(r, root, d.surfaces, d.parts);
     ReadSteps(r, root, d.steps);
-    if (!r.Failed()) CheckSurfaceUse(r, d);
-    if (r.Failed()) return std::nullopt;
+    if (!r.failed()) CheckSurfaceUse(r, d);
+    if (r.failed()) return std::nullopt;
     return d;
 }
 
-std::optional<VehicleDescription> VehicleReader::ReadFile(const std::string& path, ContentIssues& issues) {
+std::optional<VehicleDescription> VehicleReader::Load(const std::string& path, ContentIssues& issues) {
     const engine::FileReadResult file = engine::Files::read_file(path, 4u * 1024u * 1024u);
     if (!file.ok) {
-        issues.Error(path + ": " + (file.not_found ? std::string("the vehicle file does not exist; check the catalogue's address")
-                                                   : "cannot be read (" + file.error + ")"));
+        Reader(path, issues).error("", file.not_found ? std::string("the vehicle file does not exist; check the catalogue's address")
+                                                      : "cannot be read (" + file.error + ")");
         return std::nullopt;
     }
     return Parse(file.contents, path, issues);

@@ -54,7 +54,7 @@ public:
                                                                  ContentIssues& issues);
 
     // Reads and parses a file from disk; a missing or unreadable file is an error.
-    [[nodiscard]] static std::optional<VehicleDescription> ReadFile(const std::string& path, ContentIssues& issues);
+    [[nodiscard]] static std::optional<VehicleDescription> Load(const std::string& path, ContentIssues& issues);
 
     static constexpr int kMaxSteps = 4;
 };

@@ -26,7 +26,7 @@ SweepStepResult WashSweep::Run(VehicleModel& vehicle, int step, const SweepSetti
             s.Paint->set_enabled(true);
         }
     }
-    const WashRig rig = WashAim::RigFor(vehicle.Framing, settings.limits);
+    const WashRig rig = WashAim::RigFor(vehicle, settings.limits);
     const std::vector<engine::paint::PaintTarget> targets =
         vehicle.PaintTargets(WashAim::TurntableMatrix(data.AngelStep));
 

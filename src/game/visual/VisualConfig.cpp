@@ -1,5 +1,6 @@
 #include "game/visual/VisualConfig.h"
 
+#include "engine/services/DataReader.h"
 #include "engine/services/Files.h"
 #include "engine/services/Log.h"
 #include "engine/services/assets/Addressables.h"
@@ -10,7 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <set>
-#include <stdexcept>
+#include <span>
 
 namespace Common::BaseLogic::Game::VisualSystem {
 
@@ -32,198 +33,171 @@ constexpr std::array<PropName, 13> kPropNames{{
     {PropKind::Bush, "bush"},
 }};
 
-std::string PropNameList() {
-    std::string out;
-    for (const auto& p : kPropNames) {
-        out += (out.empty() ? "" : ", ") + std::string(p.name);
-    }
-    return out;
+
+// [SECTION] reading with field paths: the data files' shared reader
+
+using Reader = engine::DataReader;
+using engine::ColorForm;
+using engine::Need;
+using engine::NumberRange;
+
+// Thrown once the reader has reported why an entry (a scenery, a prop) cannot be used; the entry
+// is then left out and the rest of the file still loads.
+struct LeftOut {};
+
+void Check(bool ok) {
+    if (!ok) throw LeftOut{};
 }
 
-// [SECTION] reading with field paths
-
-// A data error at a field; the message already says what to write instead.
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& field, const std::string& what) { throw FieldError(field + ": " + what); }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-glm::vec4 ReadColor(const json& v, const std::string& field) {
-    if (!v.is_string()) {
-        Fail(field, "expected a colour string like \"#FFC83D\"");
-    }
-    const std::string s = v.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-        Fail(field, "colour \"" + s + "\" is not \"#RRGGBB\" or \"#RRGGBBAA\"");
-    }
-    glm::vec4 c(1.0f);
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i + 1]);
-        const int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) {
-            Fail(field, "colour \"" + s + "\" has a character that is not a hex digit");
-        }
-        c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return c;
-}
-
-glm::vec3 ReadRgb(const json& v, const std::string& field) { return glm::vec3(ReadColor(v, field)); }
-
-float ReadNumber(const json& v, const std::string& field) {
-    if (!v.is_number()) {
-        Fail(field, "expected a number");
-    }
-    const float f = v.get<float>();
-    if (!std::isfinite(f)) {
-        Fail(field, "expected a finite number");
-    }
-    return f;
-}
-
-glm::vec3 ReadVec3(const json& v, const std::string& field) {
-    if (!v.is_array() || v.size() != 3) {
-        Fail(field, "expected three numbers like [1.5, 0, -2]");
-    }
-    return {ReadNumber(v[0], field + "[0]"), ReadNumber(v[1], field + "[1]"), ReadNumber(v[2], field + "[2]")};
-}
-
-const json* Optional(const json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-const json& Required(const json& object, const char* key, const std::string& field) {
-    const json* v = Optional(object, key);
+const json& Required(Reader& r, const json& object, const char* key, const std::string& field) {
+    const json* v = r.find(object, key);
     if (!v) {
-        Fail(field + "." + key, "missing");
+        r.error(Reader::path(field, key), "is missing");
+        throw LeftOut{};
     }
     return *v;
 }
 
-const json& RequireObject(const json& v, const std::string& field) {
+const json& RequireObject(Reader& r, const json& v, const std::string& field) {
     if (!v.is_object()) {
-        Fail(field, "expected an object { ... }");
+        r.error(field, "must be an object { ... }, not " + Reader::describe(v));
+        throw LeftOut{};
     }
     return v;
 }
 
-engine::render::Sky ReadSky(const json& v, const std::string& field) {
-    RequireObject(v, field);
+glm::vec4 ReadColor(Reader& r, const json& v, const std::string& field) {
+    glm::vec4 c(1.0f);
+    Check(r.read_color(v, field, c, ColorForm::RgbOrRgba));
+    return c;
+}
+
+glm::vec3 ReadRgb(Reader& r, const json& v, const std::string& field) { return glm::vec3(ReadColor(r, v, field)); }
+
+glm::vec3 ReadVec3(Reader& r, const json& v, const std::string& field) {
+    glm::vec3 out(0.0f);
+    Check(r.read_numbers(v, field, &out.x, 3));
+    return out;
+}
+
+// Optional fields: absent keeps `out`; present and wrong leaves the entry out.
+void Number(Reader& r, const json& object, const std::string& field, const char* key, float& out,
+            NumberRange range = {}) {
+    Check(r.number(object, field, key, out, range));
+}
+
+void Color(Reader& r, const json& object, const std::string& field, const char* key, glm::vec4& out) {
+    Check(r.color(object, field, key, out, ColorForm::RgbOrRgba));
+}
+
+void Rgb(Reader& r, const json& object, const std::string& field, const char* key, glm::vec3& out) {
+    glm::vec4 c(out, 1.0f);
+    Check(r.color(object, field, key, c, ColorForm::RgbOrRgba));
+    out = glm::vec3(c);
+}
+
+constexpr NumberRange kPositive = NumberRange::above(0.0);
+
+engine::render::Sky ReadSky(Reader& r, const json& v, const std::string& field) {
+    RequireObject(r, v, field);
     engine::render::Sky sky;
-    sky.top = ReadRgb(Required(v, "top", field), field + ".top");
-    sky.horizon = ReadRgb(Required(v, "horizon", field), field + ".horizon");
-    sky.bottom = ReadRgb(Required(v, "bottom", field), field + ".bottom");
-    if (const json* h = Optional(v, "horizonHeight")) sky.horizon_height = ReadNumber(*h, field + ".horizonHeight");
-    if (const json* s = Optional(v, "softness")) sky.softness = ReadNumber(*s, field + ".softness");
+    sky.top = ReadRgb(r, Required(r, v, "top", field), field + ".top");
+    sky.horizon = ReadRgb(r, Required(r, v, "horizon", field), field + ".horizon");
+    sky.bottom = ReadRgb(r, Required(r, v, "bottom", field), field + ".bottom");
+    Number(r, v, field, "horizonHeight", sky.horizon_height);
+    Number(r, v, field, "softness", sky.softness);
     return sky;
 }
 
-GroundLook ReadGround(const json& v, const std::string& field) {
-    RequireObject(v, field);
+GroundLook ReadGround(Reader& r, const json& v, const std::string& field) {
+    RequireObject(r, v, field);
     GroundLook g;
-    g.color = ReadColor(Required(v, "color", field), field + ".color");
-    if (const json* c = Optional(v, "jointColor")) g.jointColor = ReadColor(*c, field + ".jointColor");
-    if (const json* c = Optional(v, "stripeColor")) g.stripeColor = ReadColor(*c, field + ".stripeColor");
-    if (const json* t = Optional(v, "tileSize")) {
-        g.tileSize = ReadNumber(*t, field + ".tileSize");
-        if (g.tileSize <= 0.0f) Fail(field + ".tileSize", "must be above 0");
-    }
-    if (const json* s = Optional(v, "gloss")) g.gloss = ReadNumber(*s, field + ".gloss");
-    if (const json* s = Optional(v, "size")) {
-        g.size = ReadNumber(*s, field + ".size");
-        if (g.size <= 0.0f) Fail(field + ".size", "must be above 0");
-    }
+    g.color = ReadColor(r, Required(r, v, "color", field), field + ".color");
+    Color(r, v, field, "jointColor", g.jointColor);
+    Color(r, v, field, "stripeColor", g.stripeColor);
+    Number(r, v, field, "tileSize", g.tileSize, kPositive);
+    Number(r, v, field, "gloss", g.gloss);
+    Number(r, v, field, "size", g.size, kPositive);
     return g;
 }
 
-SceneryProp ReadProp(const json& v, const std::string& field) {
-    RequireObject(v, field);
+SceneryProp ReadProp(Reader& r, const json& v, const std::string& field) {
+    RequireObject(r, v, field);
     SceneryProp p;
-    const json& kind = Required(v, "kind", field);
-    if (!kind.is_string()) {
-        Fail(field + ".kind", "expected a prop name (" + PropNameList() + ")");
-    }
-    auto k = PropKindFromName(kind.get<std::string>());
-    if (!k) {
-        Fail(field + ".kind", "unknown prop \"" + kind.get<std::string>() + "\"; use one of " + PropNameList());
-    }
-    p.kind = *k;
-    p.position = ReadVec3(Required(v, "position", field), field + ".position");
-    if (const json* r = Optional(v, "rotation")) p.rotation = ReadNumber(*r, field + ".rotation");
-    if (const json* s = Optional(v, "scale")) {
-        p.scale = ReadNumber(*s, field + ".scale");
-        if (p.scale <= 0.0f) Fail(field + ".scale", "must be above 0");
-    }
-    if (const json* l = Optional(v, "length")) {
-        p.length = ReadNumber(*l, field + ".length");
-        if (p.length <= 0.0f) Fail(field + ".length", "must be above 0");
-    }
-    if (const json* c = Optional(v, "color")) p.color = ReadColor(*c, field + ".color");
-    if (const json* s = Optional(v, "snowCap")) {
-        if (!s->is_boolean()) Fail(field + ".snowCap", "expected true or false");
-        p.snowCap = s->get<bool>();
-    }
+    const json& kind = Required(r, v, "kind", field);
+    std::vector<std::string_view> names;
+    for (const auto& n : kPropNames) names.push_back(n.name);
+    const std::optional<std::size_t> k = r.read_name(kind, field + ".kind", names);
+    if (!k) throw LeftOut{};
+    p.kind = kPropNames[*k].kind;
+    p.position = ReadVec3(r, Required(r, v, "position", field), field + ".position");
+    Number(r, v, field, "rotation", p.rotation);
+    Number(r, v, field, "scale", p.scale, kPositive);
+    Number(r, v, field, "length", p.length, kPositive);
+    if (const json* c = r.find(v, "color")) p.color = ReadColor(r, *c, field + ".color");
+    Check(r.flag(v, field, "snowCap", p.snowCap));
     return p;
 }
 
-// One scenery; props that fail are logged (with `file`) and left out.
-std::pair<TypeVisualEnum, std::shared_ptr<VisualInformationConfig>> ReadScenery(const json& v, const std::string& field,
-                                                                                 std::string_view file) {
-    RequireObject(v, field);
-    const json& type = Required(v, "typeVisual", field);
-    std::optional<TypeVisualEnum> typeVisual;
-    if (type.is_string()) typeVisual = TypeVisualFromName(type.get<std::string>());
-    if (!typeVisual || *typeVisual == TypeVisualEnum::Random) {
-        Fail(field + ".typeVisual", "expected one of \"Visual1\", \"Visual2\", \"Visual3\", \"Visual4\"");
-    }
-    const json& name = Required(v, "name", field);
-    if (!name.is_string() || name.get<std::string>().empty()) {
-        Fail(field + ".name", "expected a non-empty name (it becomes the address Visual/<name>)");
-    }
+// One scenery; props that fail are reported and left out.
+std::pair<TypeVisualEnum, std::shared_ptr<VisualInformationConfig>> ReadScenery(Reader& r, const json& v,
+                                                                                 const std::string& field) {
+    RequireObject(r, v, field);
+    static constexpr std::array<engine::NamedValue<TypeVisualEnum>, 4> kSceneryTypes{{
+        {"Visual1", TypeVisualEnum::Visual1},
+        {"Visual2", TypeVisualEnum::Visual2},
+        {"Visual3", TypeVisualEnum::Visual3},
+        {"Visual4", TypeVisualEnum::Visual4},
+    }};
+    TypeVisualEnum typeVisual = TypeVisualEnum::Visual1;
+    Check(r.read_choice(Required(r, v, "typeVisual", field), field + ".typeVisual", typeVisual,
+                        std::span<const engine::NamedValue<TypeVisualEnum>>(kSceneryTypes)));
     auto info = std::make_shared<VisualInformationConfig>();
-    info->name = name.get<std::string>();
+    if (!r.read_text(Required(r, v, "name", field), field + ".name", info->name, true)) {
+        throw LeftOut{};
+    }
     VisualInformationData& d = info->_visualInformationData;
-    if (const json* sky = Optional(v, "sky")) d._skyboxObjectMaterial = ReadSky(*sky, field + ".sky");
-    if (const json* ground = Optional(v, "ground")) d._baseObjectMaterial = ReadGround(*ground, field + ".ground");
-    const json& fog = RequireObject(Required(v, "fog", field), field + ".fog");
-    d._fogColor = ReadColor(Required(fog, "color", field + ".fog"), field + ".fog.color");
-    if (const json* s = Optional(fog, "start")) d.fogStart = ReadNumber(*s, field + ".fog.start");
-    if (const json* e = Optional(fog, "end")) d.fogEnd = ReadNumber(*e, field + ".fog.end");
-    if (d.fogEnd <= d.fogStart) Fail(field + ".fog.end", "must be beyond fog.start");
-    if (const json* light = Optional(v, "light")) {
+    if (const json* sky = r.find(v, "sky")) d._skyboxObjectMaterial = ReadSky(r, *sky, field + ".sky");
+    if (const json* ground = r.find(v, "ground")) d._baseObjectMaterial = ReadGround(r, *ground, field + ".ground");
+    const json& fog = RequireObject(r, Required(r, v, "fog", field), field + ".fog");
+    d._fogColor = ReadColor(r, Required(r, fog, "color", field + ".fog"), field + ".fog.color");
+    Number(r, fog, field + ".fog", "start", d.fogStart);
+    Number(r, fog, field + ".fog", "end", d.fogEnd);
+    if (d.fogEnd <= d.fogStart) {
+        r.error(field + ".fog.end", "must be beyond fog.start");
+        throw LeftOut{};
+    }
+    if (const json* light = r.find(v, "light")) {
         const std::string lf = field + ".light";
-        RequireObject(*light, lf);
-        if (const json* dir = Optional(*light, "direction")) {
-            const glm::vec3 direction = ReadVec3(*dir, lf + ".direction");
-            if (glm::length(direction) < 1e-4f) Fail(lf + ".direction", "must not be zero");
+        RequireObject(r, *light, lf);
+        if (const json* dir = r.find(*light, "direction")) {
+            const glm::vec3 direction = ReadVec3(r, *dir, lf + ".direction");
+            if (glm::length(direction) < 1e-4f) {
+                r.error(lf + ".direction", "must not be zero");
+                throw LeftOut{};
+            }
             d.light.direction = glm::normalize(direction);
         }
-        if (const json* c = Optional(*light, "color")) d.light.color = ReadRgb(*c, lf + ".color");
-        if (const json* i = Optional(*light, "intensity")) d.light.intensity = ReadNumber(*i, lf + ".intensity");
+        Rgb(r, *light, lf, "color", d.light.color);
+        Number(r, *light, lf, "intensity", d.light.intensity);
     }
-    if (const json* a = Optional(v, "ambient")) d.ambient = ReadRgb(*a, field + ".ambient");
-    if (const json* a = Optional(v, "groundAmbient")) d.groundAmbient = ReadRgb(*a, field + ".groundAmbient");
-    if (const json* props = Optional(v, "props")) {
-        if (!props->is_array()) Fail(field + ".props", "expected a list [ ... ]");
+    Rgb(r, v, field, "ambient", d.ambient);
+    Rgb(r, v, field, "groundAmbient", d.groundAmbient);
+    if (const json* props = r.find(v, "props")) {
+        if (!props->is_array()) {
+            r.error(field + ".props", "must be a list [ ... ], not " + Reader::describe(*props));
+            throw LeftOut{};
+        }
         for (std::size_t i = 0; i < props->size(); ++i) {
             const std::string pf = field + ".props[" + std::to_string(i) + "]";
             try {
-                d.props.push_back(ReadProp((*props)[i], pf));
-            } catch (const FieldError& e) {
-                engine::Log::error(std::string(file) + ": " + e.what() + " (prop left out)");
+                d.props.push_back(ReadProp(r, (*props)[i], pf));
+            } catch (const LeftOut&) {
+                r.warning(pf, "prop left out");
             }
         }
     }
-    return {*typeVisual, info};
+    return {typeVisual, info};
 }
 
 } // namespace
@@ -264,26 +238,29 @@ std::optional<TypeVisualEnum> TypeVisualFromName(std::string_view name) {
 std::string SceneryAddress(std::string_view name) { return "Visual/" + std::string(name); }
 
 SceneryFile ParseSceneries(const nlohmann::json& document, std::string_view file) {
+    engine::DataIssues issues;
+    Reader r(std::string(file), issues);
     SceneryFile out;
     out.config.source = std::string(file);
-    const json* list = document.is_object() ? Optional(document, "sceneries") : nullptr;
+    const json* list = document.is_object() ? r.find(document, "sceneries") : nullptr;
     if (!list || !list->is_array()) {
-        engine::Log::error(std::string(file) + ": sceneries: missing; the file needs { \"sceneries\": [ ... ] }");
+        r.error("sceneries", "missing; the file needs { \"sceneries\": [ ... ] }");
         return out;
     }
     std::set<std::string> names;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const std::string field = "sceneries[" + std::to_string(i) + "]";
         try {
-            auto [type, info] = ReadScenery((*list)[i], field, file);
+            auto [type, info] = ReadScenery(r, (*list)[i], field);
             if (!names.insert(info->name).second) {
-                Fail(field + ".name", "\"" + info->name + "\" is used by an earlier scenery; names must differ");
+                r.error(field + ".name", "'" + info->name + "' is used by an earlier scenery; names must differ");
+                throw LeftOut{};
             }
             const std::string address = SceneryAddress(info->name);
             out.config._visualConfigDataset.push_back({type, address});
             out.informations.emplace_back(address, std::move(info));
-        } catch (const FieldError& e) {
-            engine::Log::error(std::string(file) + ": " + e.what() + " (scenery left out)");
+        } catch (const LeftOut&) {
+            r.warning(field, "scenery left out");
         }
     }
     return out;
@@ -291,21 +268,17 @@ SceneryFile ParseSceneries(const nlohmann::json& document, std::string_view file
 
 SceneryFile LoadSceneries(const std::filesystem::path& path) {
     const std::string file = path.string();
+    SceneryFile empty;
+    empty.config.source = file;
+    engine::DataIssues issues;
+    Reader r(file, issues);
     auto read = engine::Files::read_file(file);
     if (!read.ok) {
-        engine::Log::error(file + ": cannot read the scenery file (" + read.error + "); no scenery is available");
-        SceneryFile empty;
-        empty.config.source = file;
+        r.error("", "cannot read the scenery file (" + read.error + "); no scenery is available");
         return empty;
     }
-    json document = json::parse(read.contents, nullptr, false);
-    if (document.is_discarded()) {
-        engine::Log::error(file + ": not valid JSON; no scenery is available");
-        SceneryFile empty;
-        empty.config.source = file;
-        return empty;
-    }
-    return ParseSceneries(document, file);
+    std::optional<json> document = r.parse_object(read.contents, "like { \"sceneries\": [ ... ] }");
+    return document ? ParseSceneries(*document, file) : empty;
 }
 
 void RegisterSceneries(engine::Addressables& assets, const SceneryFile& sceneries) {
@@ -313,6 +286,21 @@ void RegisterSceneries(engine::Addressables& assets, const SceneryFile& scenerie
         assets.add<VisualInformationConfig>(address, [info = info](const engine::ResourceLocation&) { return info; },
                                             {"sceneries"});
     }
+}
+
+engine::render::Environment EnvironmentOf(const VisualInformationData& data, engine::render::Environment base) {
+    base.fog.enabled = true;
+    base.fog.color = glm::vec3(data.FogColor());
+    base.fog.start = data.fogStart;
+    base.fog.end = data.fogEnd;
+    base.light = data.light;
+    base.ambient = data.ambient;
+    base.ground_ambient = data.groundAmbient;
+    if (data.SkyboxObjectMaterial()) {
+        base.sky = *data.SkyboxObjectMaterial();
+        base.sky.enabled = true;
+    }
+    return base;
 }
 
 } // namespace Common::BaseLogic::Game::VisualSystem

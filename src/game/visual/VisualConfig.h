@@ -109,6 +109,12 @@ struct VisualsConfig {
     [[nodiscard]] const std::vector<VisualConfigData>& VisualConfigDataset() const { return _visualConfigDataset; }
 };
 
+// The light, ambient and fog a scenery's settings give the scene, over `base` (the sky is the
+// scenery's when it has one). What the wash scene draws with, and what the lit-contrast check of
+// the sceneries measures with.
+[[nodiscard]] engine::render::Environment EnvironmentOf(const VisualInformationData& data,
+                                                        engine::render::Environment base = {});
+
 // What a scenery file holds: the list and the settings behind each address.
 struct SceneryFile {
     VisualsConfig config;

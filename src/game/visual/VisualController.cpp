@@ -95,17 +95,7 @@ void VisualController::SetWorldSetting() {
     }
     EnsureSceneObjects();
     engine::render::Environment& environment = engine::render::SceneDrawing::environment();
-    environment.fog.enabled = true;
-    environment.fog.color = glm::vec3(data->FogColor());
-    environment.fog.start = data->fogStart;
-    environment.fog.end = data->fogEnd;
-    environment.light = data->light;
-    environment.ambient = data->ambient;
-    environment.ground_ambient = data->groundAmbient;
-    if (data->SkyboxObjectMaterial()) {
-        environment.sky = *data->SkyboxObjectMaterial();
-        environment.sky.enabled = true;
-    }
+    environment = EnvironmentOf(*data, environment);
     if (data->BaseObjectMaterial()) {
         SceneryBackdrop::ApplyGround(*_baseMeshRenderer, *data->BaseObjectMaterial());
     }

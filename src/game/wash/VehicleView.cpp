@@ -3,6 +3,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
 
+#include <algorithm>
+
 namespace Common::BaseLogic::Game {
 
 void VehicleView::Show(std::shared_ptr<Content::VehicleModel> vehicle) {
@@ -27,6 +29,30 @@ void VehicleView::Advance(float dt) {
     for (std::size_t i = 0; i < _renderers.size() && i < _vehicle->DrawParts.size(); ++i) {
         if (auto* renderer = _renderers[i].get()) renderer->material.tint = _vehicle->DrawParts[i].Material.tint;
     }
+}
+
+void VehicleView::SetDirtGlow(std::span<const engine::paint::PaintSurface* const> surfaces, const glm::vec3& glow) {
+    if (!_vehicle) return;
+    for (std::size_t i = 0; i < _renderers.size() && i < _vehicle->DrawParts.size(); ++i) {
+        auto* renderer = _renderers[i].get();
+        const int surface = _vehicle->DrawParts[i].Surface;
+        if (!renderer || surface < 0) continue;
+        const engine::paint::PaintSurface* paint = _vehicle->Surfaces[static_cast<std::size_t>(surface)].Paint.get();
+        const bool lit = std::find(surfaces.begin(), surfaces.end(), paint) != surfaces.end();
+        renderer->material.dirt_glow = lit ? glow : glm::vec3(0.0f);
+    }
+}
+
+glm::vec3 VehicleView::DirtGlowOf(const engine::paint::PaintSurface* surface) const {
+    if (!_vehicle) return glm::vec3(0.0f);
+    for (std::size_t i = 0; i < _renderers.size() && i < _vehicle->DrawParts.size(); ++i) {
+        const auto* renderer = _renderers[i].get();
+        const int s = _vehicle->DrawParts[i].Surface;
+        if (renderer && s >= 0 && _vehicle->Surfaces[static_cast<std::size_t>(s)].Paint.get() == surface) {
+            return renderer->material.dirt_glow;
+        }
+    }
+    return glm::vec3(0.0f);
 }
 
 void VehicleView::update() { Advance(engine::Engine::current().time().delta_time()); }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include <span>
+
 namespace Common::BaseLogic::Game {
 
 class VehicleView : public engine::Component {
@@ -27,6 +29,11 @@ public:
 
     // The flashes advance and the masks are uploaded (also called by update()).
     void Advance(float dt);
+    // Makes the dirt left on these surfaces glow with `glow` (added light; zero for none) and
+    // takes it off every other surface.
+    void SetDirtGlow(std::span<const engine::paint::PaintSurface* const> surfaces, const glm::vec3& glow);
+    // The glow the dirt of a surface has now (zero when none; for tests and tools).
+    [[nodiscard]] glm::vec3 DirtGlowOf(const engine::paint::PaintSurface* surface) const;
 
 protected:
     void update() override;

@@ -1,5 +1,8 @@
 #include "game/wash/WashBay.h"
 
+#include "game/visual/DirtFinder.h"
+#include "game/visual/JetMarker.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderMath.h"
@@ -138,13 +141,11 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     namespace P = engine::render::primitives;
     // Made within this frame through plain pointers; the bay keeps Refs to them.
     WashBay bay;
-    GameObject *root, *turntable, *spawn, *camera, *hose, *aim, *water, *paint, *splashObject;
+    GameObject *root, *turntable, *spawn, *camera, *aimPivot, *hose, *aim, *water, *paint, *splashObject;
     engine::render::CameraView* cameraView = nullptr;
     VehicleView* view = nullptr;
-    WashObject* jet = nullptr;
-    WashController* wash = nullptr;
-    const Content::FramingDescription framing = vehicle ? vehicle->Framing : Content::FramingDescription{};
-    bay.rig = Content::WashAim::RigFor(framing, options.limits);
+    bay.rig = vehicle ? Content::WashAim::RigFor(*vehicle, options.limits)
+                      : Content::WashAim::RigFor(Content::FramingDescription{}, options.limits);
     const bool draw = options.drawing;
 
     root = GameObject::create("WashBay");
@@ -173,23 +174,25 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     view = spawn->add_component<VehicleView>();
     if (draw) view->Show(vehicle);
 
-    // The camera, with the hose and the aim point turning with it.
+    // The camera holds the vehicle's game framing; the aim turns a pivot at its place that
+    // carries the jet's aim point, and the hose at the lower right of the view turns to it.
     camera = GameObject::create("WashCamera", root);
     camera->transform().set_position(bay.rig.cameraPosition);
-    camera->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
+    camera->transform().set_rotation(bay.rig.viewRotation);
     if (draw) {
         cameraView = camera->add_component<engine::render::CameraView>();
-        cameraView->camera.fov_y_degrees = 60.0f;
+        cameraView->camera.fov_y_degrees = Content::WashAim::kViewFovY;
         cameraView->camera.near_plane = 0.2f;
         cameraView->camera.far_plane = 120.0f;
     }
-    aim = GameObject::create("Aim", camera);
+    aimPivot = GameObject::create("AimPivot", camera);
+    aim = GameObject::create("Aim", aimPivot);
     aim->transform().set_local_position({0.0f, 0.0f, bay.rig.aimDistance});
+    aimPivot->transform().set_rotation(bay.rig.CameraRotation(options.limits.basePitch, options.limits.baseYaw));
 
-    // The hose: a pistol-grip nozzle whose tip is the jet's origin.
-    const glm::vec3 tip = bay.rig.nozzleLocal;
+    // The hose: a pistol-grip nozzle whose tip, tipLength ahead of its grip, is the jet's origin.
     hose = GameObject::create("Hose", camera);
-    hose->transform().set_local_position(tip - glm::vec3(0.0f, 0.0f, 0.32f));
+    hose->transform().set_local_position(bay.rig.hoseLocal);
     if (draw) {
         AddMesh(hose, "Barrel", MakeMesh(P::cylinder(0.035f, 0.5f, 20)), Lit(0x2F3A45, 0.5f), {0.0f, 0.0f, 0.07f},
                 {90.0f, 0.0f, 0.0f});
@@ -202,12 +205,13 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     }
 
     auto* jetObject = GameObject::create("Jet", hose);
-    jetObject->transform().set_local_position({0.0f, 0.0f, 0.32f});
+    jetObject->transform().set_local_position({0.0f, 0.0f, bay.rig.tipLength});
     water = GameObject::create("Water", jetObject);
     auto* start = GameObject::create("StartPoint", water);
     auto* end = GameObject::create("EndPoint", water);
     end->transform().set_local_position({0.0f, 0.0f, bay.rig.jetLength});
-    water->transform().look_at(aim->transform().position());
+    // The whole hose points at the aim point, about its grip, so its tip stays on the jet's line.
+    hose->transform().look_at(aim->transform().position());
 
     WashObject::Setup jetSetup;
     jetSetup.startWashPoint = start;
@@ -230,7 +234,7 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
         auto* mist = GameObject::create("Mist", splashObject)->add_component<ParticleRenderer>(MistSettings(), 13u);
         jetSetup.hitEffects = {splash, mist};
     }
-    jet = jetObject->add_component<WashObject>();
+    WashObject* jet = jetObject->add_component<WashObject>();
     jet->Configure(jetSetup);
 
     paint = GameObject::create("Paint", root);
@@ -245,15 +249,37 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     setup.speedRotate = options.speedRotate;
     setup.speedRotateIdle = options.speedRotateIdle;
     setup.washObject = jet;
-    setup.waterTransform = water;
-    wash = root->add_component<WashController>();
+    setup.waterTransform = hose;
+    WashController* wash = root->add_component<WashController>();
     wash->Configure(setup);
     wash->Init();
     wash->SetVehicle(vehicle.get());
+
+    // Where the water lands: a ring in white on a dark edge, seen on light and dark paint alike.
+    GameObject* ring = GameObject::create("JetMarkerRing", root);
+    if (draw) {
+        Material edge;
+        edge.base_color = {0.05f, 0.1f, 0.2f, 0.55f};
+        edge.unlit = true;
+        edge.blend = engine::render::BlendMode::Alpha;
+        edge.fog = false;
+        Material light = edge;
+        light.base_color = {1.0f, 1.0f, 1.0f, 0.95f};
+        const glm::vec3 flat(90.0f, 0.0f, 0.0f); // the torus lies across its object's forward
+        AddMesh(ring, "Edge", MakeMesh(P::torus(1.0f, 0.3f, 40, 8)), edge, glm::vec3(0.0f, 0.0f, -0.01f), flat);
+        AddMesh(ring, "Ring", MakeMesh(P::torus(1.0f, 0.16f, 40, 8)), light, glm::vec3(0.0f), flat);
+        AddMesh(ring, "Dot", MakeMesh(P::sphere(0.22f, 12, 8)), light);
+    }
+    JetMarker* marker = root->add_component<JetMarker>();
+    marker->Configure(jet, wash, ring, camera);
+    DirtFinder* dirtFinder = root->add_component<DirtFinder>();
+    dirtFinder->Configure(wash, view);
+
     bay.root = root;
     bay.turntable = turntable;
     bay.spawn = spawn;
     bay.camera = camera;
+    bay.aimPivot = aimPivot;
     bay.hose = hose;
     bay.aim = aim;
     bay.water = water;
@@ -263,18 +289,20 @@ WashBay WashBay::Build(std::shared_ptr<Content::VehicleModel> vehicle, const Was
     bay.view = view;
     bay.jet = jet;
     bay.wash = wash;
+    bay.marker = marker;
+    bay.dirtFinder = dirtFinder;
     return bay;
 }
 
 void WashBay::ConnectInput(InputController& input) const {
     engine::Ref<WashController> w = wash;
-    engine::Ref<engine::GameObject> cam = camera;
+    engine::Ref<engine::GameObject> pivot = aimPivot;
     input.InitActions(
         [w](bool on) {
             if (w) w->OnActivateWashWater(on);
         },
-        [cam](const glm::quat& rotation) {
-            if (cam) cam->transform().set_local_rotation(rotation);
+        [pivot](const glm::quat& rotation) {
+            if (pivot) pivot->transform().set_rotation(rotation);
         },
         [w] {
             if (w) w->OnUpdateWashWater();
@@ -285,7 +313,7 @@ void WashBay::ConnectInput(InputController& input) const {
 }
 
 void WashBay::SetAim(float pitch, float yaw) const {
-    if (camera) camera->transform().set_local_rotation(rig.CameraRotation(pitch, yaw));
+    if (aimPivot) aimPivot->transform().set_rotation(rig.CameraRotation(pitch, yaw));
 }
 
 } // namespace Common::BaseLogic::Game

@@ -1,9 +1,11 @@
 #pragma once
 // WashBay: the objects of the wash game's bay around one vehicle, made and wired for the wash
 // controller: the ground, the turntable (the part that turns, with the vehicle's spawn point and
-// its VehicleView), the wash camera with the hose at the lower right of its view and the jet's
-// aim point ahead of it (both turn with the camera, so aiming the camera aims the jet), the water
-// jet (stream, drops, splash), the painting object and the WashController on the bay's root.
+// its VehicleView), the wash camera on the vehicle's game framing with the hose at the lower right
+// of its view, the aim pivot at the camera's place that the aim turns, carrying the jet's aim
+// point (the hose turns to point at it while spraying, so the view stays on the vehicle while the
+// player aims), the water jet (stream, drops, splash), the painting object, and on the bay's root
+// the WashController, the marker of where the water lands and the dirt finder.
 //
 // The placement follows WashAim's rig for the vehicle's framing, so what the content checks call
 // washable is what the player can reach here.
@@ -25,6 +27,9 @@
 
 namespace Common::BaseLogic::Game {
 
+class DirtFinder;
+class JetMarker;
+
 struct WashBayOptions {
     Content::AimLimits limits;
     float startAngel = 0.0f;
@@ -41,6 +46,7 @@ struct WashBay {
     engine::Ref<engine::GameObject> turntable;
     engine::Ref<engine::GameObject> spawn;
     engine::Ref<engine::GameObject> camera;
+    engine::Ref<engine::GameObject> aimPivot;  // child of the camera; its world rotation is the aim
     engine::Ref<engine::GameObject> hose;
     engine::Ref<engine::GameObject> aim;
     engine::Ref<engine::GameObject> water;
@@ -50,16 +56,18 @@ struct WashBay {
     engine::Ref<VehicleView> view;
     engine::Ref<WashObject> jet;
     engine::Ref<WashController> wash;
+    engine::Ref<JetMarker> marker;          // where the water lands
+    engine::Ref<DirtFinder> dirtFinder;     // the dirt left glows when the player needs help
     Content::WashRig rig;
 
     // Builds the bay for `vehicle` (which may be null: the bay without a vehicle), calls the wash
     // controller's Configure, Init and SetVehicle.
     [[nodiscard]] static WashBay Build(std::shared_ptr<Content::VehicleModel> vehicle, const WashBayOptions& options = {});
 
-    // The input's callbacks: activation -> the water, rotation -> the camera, pressed -> the
+    // The input's callbacks: activation -> the water, rotation -> the aim pivot, pressed -> the
     // water's frame, idle -> the turntable's idle turn.
     void ConnectInput(InputController& input) const;
-    // The camera's aim as the input gives it.
+    // The aim as the input gives it (the view stays where it is).
     void SetAim(float pitch, float yaw) const;
 };
 

@@ -67,6 +67,7 @@ void WashController::SetVehicle(Content::VehicleModel* vehicle) {
 void WashController::SetStep(const LevelSystem::LevelStep& step, float percentComplete) {
     _currentLevelStep = &step;
     _percentComplete = percentComplete;
+    _stepProgress = 0.0f;
     _changeCounterList.clear();
     InitSurfaceCounters(step.MainWashObjectDataPaint, step.SecondWashObjectDataPaint);
     // Only the step's own surfaces take paint, so washing one side never cleans the next step in
@@ -110,12 +111,17 @@ void WashController::CalculateProgressWash() {
     const float average = sum / static_cast<float>(_changeCounterList.size());
     float progress = std::clamp(average * 100.0f / _percentComplete, 0.0f, 1.0f);
     if (progress >= kReached) progress = 1.0f;
+    _stepProgress = progress;
     if (OnUpdateProgressAction) OnUpdateProgressAction(progress);
     if (progress >= 1.0f) {
         _isCanWash = false;
         if (_currentLevelStep) SetFinishColor(*_currentLevelStep);
         if (OnEndGameAction) OnEndGameAction();
     }
+}
+
+bool WashController::IsWashing() const {
+    return _isCanWash && _currentLevelStep && _paintTransform && _paintTransform->active_in_hierarchy();
 }
 
 void WashController::SetFinishColor(const LevelSystem::LevelStep& step) {

@@ -113,6 +113,10 @@ public:
     [[nodiscard]] const std::vector<ChangeCounter>& ChangeCounterList() const { return _changeCounterList; }
     [[nodiscard]] const LevelSystem::LevelStep* CurrentLevelStep() const { return _currentLevelStep; }
     [[nodiscard]] bool IsCanWash() const { return _isCanWash; }
+    // The progress of the current step as last computed (0 to 1; 0 for a new step).
+    [[nodiscard]] float StepProgress() const { return _stepProgress; }
+    // The player can wash now: the step counts, the hose is in place and the painting object on.
+    [[nodiscard]] bool IsWashing() const;
     [[nodiscard]] bool IsPlayingMusic() const { return _isPlayingMusic; }
     [[nodiscard]] float PercentComplete() const { return _percentComplete; }
     [[nodiscard]] WashObject* GetWashObject() const { return _washObject.get(); }
@@ -141,6 +145,7 @@ private:
     float _percentComplete = 100.0f;
     float _timerVibration = 0.0f;
     bool _isCanWash = false;
+    float _stepProgress = 0.0f;
     bool _isPlayingMusic = false;
     glm::vec3 _startPositionHose{0.0f};
 };

@@ -269,6 +269,55 @@ TEST_F(LocalAds, ARewardedVideoRewardsAtItsEndAndItsSkipGivesNone) {
     EXPECT_EQ(skipped.events, (std::vector<std::string>{"loaded", "opening", "closed"}));
 }
 
+// The back key belongs to a full-screen advertisement from its show to its closing: a game
+// component reading the keys in the same frame sees no press, before closing is allowed the key
+// does nothing, and once it is allowed the key closes the advertisement (a rewarded video with
+// its reward). Without an advertisement the key is the game's.
+TEST_F(LocalAds, TheBackKeyBelongsToTheAdvertisementInFront) {
+    ads.settings().interstitial_seconds = 1.0f;
+    int game_saw = 0;
+    // What the game's components see: the keys as they stand when the world updates.
+    const int game = eng().add_hook(engine::FramePhase::AfterUpdate, [&] {
+        if (eng().input().back_pressed()) ++game_saw;
+    });
+    auto back = [&] {
+        script_.push_back([](engine::Input& in) { in.set_key(engine::Key::Escape, true); });
+        script_.push_back([](engine::Input& in) { in.set_key(engine::Key::Escape, false); });
+        while (!script_.empty()) step();
+    };
+    back();
+    EXPECT_EQ(game_saw, 1) << "with nothing in front the game has the key";
+
+    struct Case {
+        AdFormat format;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : {Case{AdFormat::Interstitial, {"loaded", "opening", "closed"}},
+                          Case{AdFormat::Rewarded, {"loaded", "opening", "reward", "closed"}}}) {
+        SCOPED_TRACE(c.format == AdFormat::Rewarded ? "rewarded" : "interstitial");
+        game_saw = 0;
+        Seen seen;
+        auto ad = Loaded(c.format, seen);
+        ASSERT_TRUE(ad->show());
+        back(); // on the frame the advertisement is still opening
+        back();
+        step(20);
+        back();
+        EXPECT_TRUE(ads.is_full_screen_open()) << "before closing is allowed the key does nothing";
+        step(45);
+        back();
+        EXPECT_FALSE(ads.is_full_screen_open()) << "once allowed the key closes it";
+        step();
+        EXPECT_EQ(seen.events, c.events);
+        EXPECT_EQ(game_saw, 0) << "no press reached the game";
+        EXPECT_EQ(ads.count_calls("back_key"), 4);
+        ads.clear_calls();
+        back();
+        EXPECT_EQ(game_saw, 1) << "closed, the key is the game's again";
+    }
+    eng().remove_hook(game);
+}
+
 TEST_F(LocalAds, OutcomesThatNeedNoPlayer) {
     struct Case {
         ShowOutcome outcome;

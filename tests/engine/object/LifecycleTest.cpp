@@ -197,3 +197,58 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsChildrenAndOnDestroyMayDestroyMore) {
 }
 
 } // namespace
+
+// The per-type lists the world keeps for per-frame lookups (cameras, renderers) answer as a walk
+// over every component would: in creation order, interfaces included, without what went or is
+// going, and with what came after the list was first asked for.
+TEST_F(Lifecycle, PerTypeListsFollowComponentsAsTheyComeAndGo) {
+    auto& world = eng().world();
+    auto listed = [&](bool include_inactive = false) {
+        std::vector<Tagged*> out;
+        world.for_each_of_type<Marker>([&](Marker& m) { out.push_back(dynamic_cast<Tagged*>(&m)); }, include_inactive);
+        EXPECT_EQ(out.size(), world.find_objects_of_type<Marker>(include_inactive).size());
+        return out;
+    };
+    GameObject* a = GameObject::create("a");
+    Tagged* first = a->add_component<Tagged>();
+    a->add_component<Recorder>("plain");
+    EXPECT_EQ(listed(), std::vector<Tagged*>{first});
+
+    GameObject* b = GameObject::create("b");
+    Tagged* second = b->add_component<Tagged>();
+    Tagged* third = a->add_component<Tagged>();
+    EXPECT_EQ(listed(), (std::vector<Tagged*>{first, second, third})) << "creation order";
+    EXPECT_EQ(world.find_object_of_type<Marker>(), static_cast<Marker*>(first));
+
+    b->set_active(false);
+    EXPECT_EQ(listed(), (std::vector<Tagged*>{first, third}));
+    EXPECT_EQ(listed(true), (std::vector<Tagged*>{first, second, third}));
+
+    engine::destroy(third);
+    EXPECT_EQ(listed(true), (std::vector<Tagged*>{first, second})) << "asked to go: out at once";
+    step();
+    engine::destroy(a);
+    step();
+    EXPECT_EQ(listed(true), std::vector<Tagged*>{second});
+
+    // Many come and go (the list compacts itself) and the ones that stay keep their order.
+    std::vector<Tagged*> kept{second};
+    for (int i = 0; i < 100; ++i) {
+        GameObject* g = GameObject::create("g" + std::to_string(i));
+        Tagged* t = g->add_component<Tagged>();
+        if (i % 3 == 0) {
+            kept.push_back(t);
+        } else {
+            engine::destroy(g);
+        }
+    }
+    step();
+    EXPECT_EQ(listed(true), kept);
+
+    // Components added while the list is walked are visited in the same walk.
+    int visited = 0;
+    world.for_each_of_type<Marker>([&](Marker&) {
+        if (++visited == 1) GameObject::create("late")->add_component<Tagged>();
+    }, true);
+    EXPECT_EQ(visited, static_cast<int>(kept.size()) + 1);
+}

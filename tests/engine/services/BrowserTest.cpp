@@ -199,3 +199,32 @@ TEST(DesktopBrowser, AnOpenerThatCannotStartIsLoggedAndReportsFalse) {
 }
 
 } // namespace
+
+// Whether the page was shown is told on the thread that delivers the results, once: an opener
+// that ends well showed it, one that fails (no browser on the desktop) or cannot start did not.
+TEST(DesktopBrowser, TheOutcomeOfEveryOpenIsToldOnceOnTheDeliveringThread) {
+    struct Case {
+        const char* opener;
+        const char* url;
+        bool started, shown;
+    };
+    for (const Case& c : {Case{"true", "https://example.com", true, true}, Case{"false", "https://example.com", true, false},
+                          Case{"/nonexistent/opener", "https://example.com", false, false},
+                          Case{"true", "file:///etc/passwd", false, false}}) {
+        SCOPED_TRACE(std::string(c.opener) + " " + c.url);
+        engine::DesktopBrowser browser(c.opener);
+        std::vector<bool> told;
+        const auto caller = std::this_thread::get_id();
+        EXPECT_EQ(browser.open_url(c.url, [&](bool shown) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            told.push_back(shown);
+        }), c.started);
+        EXPECT_TRUE(told.empty()) << "never from inside open_url()";
+        ASSERT_TRUE(wait_for([&] {
+            browser.deliver_results();
+            return !told.empty();
+        }));
+        browser.deliver_results();
+        EXPECT_EQ(told, std::vector<bool>{c.shown});
+    }
+}

@@ -199,7 +199,7 @@ TEST(SoundLibrary, AMissingOrBrokenFileLeavesTheGameSilentNotStopped) {
                                                            "b": {"layers": [{"wave": "organ", "freq": 440, "length": 0.1}]}}})",
                                             "r.json", s);
          },
-         "clip \"b\", field \"layers[0].wave\": unknown waveform", 1},
+         "r.json: clips.b.layers[0].wave: unknown name 'organ'", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

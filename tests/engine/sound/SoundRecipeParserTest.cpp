@@ -27,9 +27,9 @@ TEST(SoundRecipeParser, AFileThatIsNotRecipesGivesNoClipsAndAnError) {
         {"", "not valid JSON"},
         {"{\"clips\": {", "not valid JSON"},
         {"{\"clips\": {\"a\": {}},}", "not valid JSON"},
-        {"[1, 2]", "expected an object with a \"clips\" object"},
-        {"{}", "expected an object with a \"clips\" object"},
-        {"{\"clips\": [1]}", "expected an object with a \"clips\" object"},
+        {"[1, 2]", "the file must hold one JSON object with a \"clips\" object, not a list"},
+        {"{}", "clips: is missing"},
+        {"{\"clips\": [1]}", "clips: must be an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,22 +47,22 @@ TEST(SoundRecipeParser, ABrokenClipIsSkippedWithItsFieldNamedAndTheOthersLoad) {
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"layers": [{"wave": "kazoo", "freq": 440, "length": 0.1}]})", "layers[0].wave", "unknown waveform \"kazoo\""},
+        {R"({"layers": [{"wave": "kazoo", "freq": 440, "length": 0.1}]})", "layers[0].wave", "unknown name 'kazoo'; use one of sine, square"},
         {R"({"layers": [{"freq": 440, "length": 0.1}]})", "layers[0].wave", "is missing"},
-        {R"({"layers": [{"wave": 3, "freq": 440, "length": 0.1}]})", "layers[0].wave", "must be a text"},
+        {R"({"layers": [{"wave": 3, "freq": 440, "length": 0.1}]})", "layers[0].wave", "must be one of sine, square, saw, triangle, noise, not 3"},
         {R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1, "envelope": {"sustain": 1.5}}]})",
-         "layers[0].envelope.sustain", "between 0 and 1"},
+         "layers[0].envelope.sustain", "1.5 is out of range; give a number in [0, 1]"},
         {R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1, "filter": {"type": "notch", "cutoff": 100}}]})",
-         "layers[0].filter.type", "unknown filter \"notch\""},
+         "layers[0].filter.type", "unknown name 'notch'; use one of lowpass, highpass, bandpass"},
         {R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1, "filter": {"type": "lowpass"}}]})",
          "layers[0].filter.cutoff", "is missing"},
         {R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1, "echo": {"delay": 0.1, "feedback": 1.0}}]})",
-         "layers[0].echo.feedback", "between 0 and 0.9"},
+         "layers[0].echo.feedback", "in [0, 0.9]"},
         {R"({"layers": [{"wave": "sine", "note": "H4", "length": 0.1}]})", "layers[0].note", "\"H4\" is not a note name"},
         {R"({"layers": [{"wave": "sine", "freq": 440, "note": "A4", "length": 0.1}]})", "layers[0].freq", "not both"},
         {R"({"layers": [{"wave": "sine", "length": 0.1}]})", "layers[0].freq", "is missing"},
         {R"({"layers": [{"wave": "sine", "freq": 440}]})", "layers[0].length", "is missing"},
-        {R"({"layers": [{"wave": "sine", "freq": 440, "length": -1}]})", "layers[0].length", "between"},
+        {R"({"layers": [{"wave": "sine", "freq": 440, "length": -1}]})", "layers[0].length", "-1 is out of range"},
         {R"({"layers": [{"wave": "sine", "freq": "high", "length": 0.1}]})", "layers[0].freq", "must be a number"},
         {R"({"layers": [{"wave": "sine", "step": 0.5, "notes": "- C4"}]})", "layers[0].notes", "starts with \"-\""},
         {R"({"layers": [{"wave": "sine", "step": 0.5, "notes": "C4 Q7"}]})", "layers[0].notes", "\"Q7\" is not a note"},
@@ -71,7 +71,7 @@ TEST(SoundRecipeParser, ABrokenClipIsSkippedWithItsFieldNamedAndTheOthersLoad) {
         {R"({"layers": [{"wave": "sine", "step": 0.5, "notes": "  | "}]})", "layers[0].notes", "has no steps"},
         {R"({"layers": [{"wave": "sine", "notes": "C4"}]})", "layers[0].step", "is missing"},
         {R"({"layers": [{"wave": "sine", "step": 0.5, "notes": "C4", "length": 1}]})", "layers[0].length", "single note"},
-        {R"({"duration": -1, "layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})", "duration", "between 0 and 30"},
+        {R"({"duration": -1, "layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})", "duration", "in [0, 30]"},
         {R"({"loop": "yes", "layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})", "loop", "true or false"},
         {R"({"seed": 1.5, "layers": [{"wave": "noise", "length": 0.1}]})", "seed", "whole number"},
         {R"({"layers": []})", "layers", "at least one layer"},
@@ -88,11 +88,10 @@ TEST(SoundRecipeParser, ABrokenClipIsSkippedWithItsFieldNamedAndTheOthersLoad) {
         ASSERT_EQ(recipes.size(), 1u) << "the good clip still loads";
         EXPECT_EQ(recipes[0].name, "good");
         ASSERT_EQ(log.errors(), 1);
-        std::string expected = std::string("r.json: clip \"bad\"") +
-                               (c.field[0] != '\0' ? std::string(", field \"") + c.field + "\"" : std::string());
+        std::string expected = std::string("r.json: clips.bad") + (c.field[0] != '\0' ? std::string(".") + c.field : std::string()) + ": ";
         EXPECT_TRUE(log.contains(expected)) << log.lines().back();
         EXPECT_TRUE(log.contains(c.problem)) << log.lines().back();
-        EXPECT_TRUE(log.contains("The clip is skipped.")) << log.lines().back();
+        EXPECT_TRUE(log.contains("r.json: clips.bad: the clip is skipped")) << log.lines().back();
     }
 }
 
@@ -102,8 +101,8 @@ TEST(SoundRecipeParser, UnknownFieldsAreWarnedAboutAndIgnored) {
         file_with(R"("typo": {"lenght": 1, "layers": [{"wave": "sine", "freq": 440, "length": 0.1, "gian": 2}]})"), "r.json");
     ASSERT_EQ(recipes.size(), 1u);
     EXPECT_EQ(log.errors(), 0);
-    EXPECT_TRUE(log.contains("field \"lenght\": unknown field"));
-    EXPECT_TRUE(log.contains("field \"layers[0].gian\": unknown field"));
+    EXPECT_TRUE(log.contains("r.json: clips.typo.lenght: unknown field"));
+    EXPECT_TRUE(log.contains("r.json: clips.typo.layers[0].gian: unknown field"));
 }
 
 TEST(SoundRecipeParser, ReadsTheFileSampleRateOrFallsBack) {
@@ -111,7 +110,7 @@ TEST(SoundRecipeParser, ReadsTheFileSampleRateOrFallsBack) {
     LogCapture log;
     auto recipes = SoundRecipeParser::parse(std::string(R"({"sample_rate": 5, "clips": {)") + kGoodClip + "}}", "r.json");
     EXPECT_EQ(recipes.at(0).sample_rate, 44100);
-    EXPECT_TRUE(log.contains("\"sample_rate\" must be a whole number between 8000 and 96000"));
+    EXPECT_TRUE(log.contains("r.json: sample_rate: 5 is out of range; give a whole number from 8000 to 96000"));
 }
 
 TEST(SoundRecipeParser, NoteNamesGiveEqualTemperedFrequencies) {

@@ -5,6 +5,7 @@
 
 #include "engine/backend/headless/NullRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -133,3 +134,76 @@ TEST_F(LayoutPass, TheUiPassRunsAfterLateUpdate) {
 }
 
 } // namespace
+
+// A change that keeps an element's quads (a bar filling, a counter ticking, a colour, a move)
+// lays out only that element and writes its quads over the old ones: the batch ends up exactly
+// as a whole rebuild would make it, and the renderer is told (a new revision). A change that
+// needs more or fewer quads rebuilds the whole canvas.
+class LayoutPassPatch : public test::UiFixture {
+protected:
+    void SetUp() override {
+        canvas_ = make_canvas("Game", 0);
+        make_box(&canvas_->game_object(), "Back", {0, 0}, {900, 1500});
+        GameObject* clipped = create_ui_object("Clipped", &canvas_->game_object());
+        rect_of(clipped)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {700, 120});
+        clipped->add_component<RectMask>();
+        track_ = make_box(clipped, "Track", {0, 0}, {800, 80});
+        fill_ = make_box(&track_->game_object(), "Fill", {-200, 0}, {400, 60});
+        fill_->set_color({0.2f, 0.8f, 0.3f, 1.0f});
+        GameObject* label = create_ui_object("Count", &canvas_->game_object());
+        rect_of(label)->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {600, 120});
+        text_ = label->add_component<Text>();
+        text_->set_text("12");
+        make_box(&canvas_->game_object(), "Front", {300, -600}, {200, 200});
+        step(2);
+    }
+
+public:
+    Canvas* canvas_ = nullptr;
+    Image* track_ = nullptr;
+    Image* fill_ = nullptr;
+    Text* text_ = nullptr;
+};
+
+TEST_F(LayoutPassPatch, ChangedElementsAreWrittenOverTheirOldQuads) {
+    struct Case {
+        const char* name;
+        std::function<void(LayoutPassPatch&)> change;
+        bool patched;
+    };
+    const Case cases[] = {
+        {"the fill grows (clipped by the mask)",
+         [](LayoutPassPatch& t) { rect_of(&t.fill_->game_object())->set_size_delta({700, 60}); }, true},
+        {"the track moves with its fill", [](LayoutPassPatch& t) {
+             rect_of(&t.track_->game_object())->set_anchored_position({30, 5});
+         }, true},
+        {"a colour", [](LayoutPassPatch& t) { t.fill_->set_color({1, 0, 0, 1}); }, true},
+        {"a text of as many letters", [](LayoutPassPatch& t) { t.text_->set_text("47"); }, true},
+        {"a longer text", [](LayoutPassPatch& t) { t.text_->set_text("1234"); }, false},
+        {"the fill moved out of its mask", [](LayoutPassPatch& t) {
+             rect_of(&t.fill_->game_object())->set_anchored_position({2000, 0});
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto patches = canvas_->patch_count(), rebuilds = canvas_->rebuild_count();
+        const auto revision = canvas_->batch().revision();
+        c.change(*this);
+        step();
+        EXPECT_EQ(canvas_->patch_count(), patches + (c.patched ? 1 : 0));
+        EXPECT_EQ(canvas_->rebuild_count(), rebuilds + 1);
+        EXPECT_NE(canvas_->batch().revision(), revision) << "the renderer sends the new vertices";
+        const std::vector<render::UiVertex> patched = canvas_->batch().vertices();
+        const auto commands = canvas_->batch().commands().size();
+        canvas_->force_rebuild();
+        step();
+        const std::vector<render::UiVertex>& whole = canvas_->batch().vertices();
+        ASSERT_EQ(patched.size(), whole.size());
+        EXPECT_EQ(commands, canvas_->batch().commands().size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_EQ(patched[i].position, whole[i].position) << "vertex " << i;
+            ASSERT_EQ(patched[i].uv, whole[i].uv) << "vertex " << i;
+            ASSERT_EQ(patched[i].color, whole[i].color) << "vertex " << i;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEntities.h"
 #include "engine/ui/TextLinks.h"
+#include "support/TextBreaks.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,57 @@ TEST_F(TextComponent, WrapsToItsWidthOnlyWhenAsked) {
     step();
     EXPECT_GT(t->line_count(), 1);
     EXPECT_TRUE(t->layout()->missing().empty()) << "the fallback font draws Chinese";
+}
+
+// Lines break between words in every script, whatever the width: Latin and Cyrillic at spaces
+// and hyphens, Chinese and Japanese between characters but never before closing punctuation,
+// and never with a lone character left on a Japanese or Chinese last line.
+TEST_F(TextComponent, LinesBreakOnlyBetweenWords) {
+    const char* texts[] = {
+        "Watch the whole video to get your reward!",
+        "Досмотрите видео до конца, чтобы получить награду!",
+        "Schaffe Level, um diese Skins freizuschalten!",
+        "Para-choque dianteiro e traseiro",
+        "レベルをクリアしてスキンを解放しよう！",
+        "現在、動画を再生できません。しばらくしてからお試しください。",
+        "我们非常重视你的隐私。点击“确定”即表示你同意我们的隐私政策",
+    };
+    Text* t = make_text("", {100, 2000}, 40);
+    t->set_best_fit(true, 12); // as the game's labels: a word wider than the line shrinks
+    for (const char* text : texts) {
+        for (float width = 160.0f; width <= 900.0f; width += 37.0f) {
+            SCOPED_TRACE(std::string(text) + " in " + std::to_string(static_cast<int>(width)));
+            t->set_text(text);
+            rect_of(&t->game_object())->set_size_delta({width, 2000});
+            step();
+            ASSERT_NE(t->layout(), nullptr);
+            EXPECT_EQ(test::BadBreak(t->plain_text(), t->layout()->line_texts()), "");
+            EXPECT_TRUE(t->fits());
+        }
+    }
+}
+
+// A word wider than its box: best fit shrinks it whole onto its line; without best fit, or when
+// even the smallest size is too wide, the word is cut as a last resort and the text says that it
+// does not fit.
+TEST_F(TextComponent, AWordWiderThanItsBoxShrinksRatherThanBreaks) {
+    Text* t = make_text("Datenschutzerklärung", {300, 120}, 60);
+    t->set_best_fit(true, 20);
+    step();
+    EXPECT_TRUE(t->fits());
+    EXPECT_EQ(t->line_count(), 1);
+    EXPECT_LT(t->rendered_font_size(), 60.0f);
+    EXPECT_EQ(t->layout()->word_cuts(), 0);
+
+    t->set_best_fit(false);
+    step();
+    EXPECT_FALSE(t->fits());
+    EXPECT_GT(t->layout()->word_cuts(), 0) << "cut only as a last resort";
+
+    t->set_best_fit(true, 55);
+    step();
+    EXPECT_FALSE(t->fits()) << "too wide even at its smallest size";
+    EXPECT_EQ(t->rendered_font_size(), 55.0f);
 }
 
 TEST_F(TextComponent, PreferredSizeGrowsWithTheText) {

@@ -2,6 +2,8 @@
 // the start hint and the registration with the level and the update dispatcher.
 
 #include "core/UpdaterController.h"
+#include "engine/render/Camera.h"
+#include "game/vehicles/WashAim.h"
 #include "game/screens/ScreenGame.h"
 #include "game/screens/GameScreensFixture.h"
 
@@ -103,6 +105,15 @@ TEST_F(ScreenGameTest, TheMiddleOfTheScreenLeavesTheFingerToTheBay) {
     const auto r = engine::ui::rect_of(&marker->game_object())->screen_rect();
     EXPECT_GT(r.min.x, 900.0f) << "the hose works at the right";
     EXPECT_LT(r.max.y, 480.0f) << "and low";
+    // Exactly where the wash camera sees the rig's hose grip on this 9 : 16 screen, so that the
+    // hose the game slides in under the marker stands where the content is checked from.
+    const Common::BaseLogic::Game::Content::WashRig rig;
+    engine::render::Camera camera;
+    camera.fov_y_degrees = Common::BaseLogic::Game::Content::WashAim::kViewFovY;
+    camera.set_screen_size(1080, 1920);
+    const glm::vec3 grip = camera.world_to_screen(rig.hoseLocal);
+    EXPECT_NEAR(r.center().x, grip.x, 2.0f);
+    EXPECT_NEAR(r.center().y, grip.y, 2.0f);
 }
 
 TEST_F(ScreenGameTest, InitHandsTheJoystickToTheTouchPad) {

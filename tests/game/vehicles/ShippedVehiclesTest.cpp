@@ -1,6 +1,8 @@
 // The shipped vehicles: every one loads cleanly into one to four steps of washable surfaces that
-// start fully dirty, fits the turntable, and can be washed with the aim the spray input allows.
+// start fully dirty, fits the turntable, can be washed with the aim the spray input allows, and
+// stays on screen in its game framing.
 
+#include "engine/render/Camera.h"
 #include "engine/services/Log.h"
 #include "game/vehicles/ContentNames.h"
 #include "game/vehicles/VehicleCatalogue.h"
@@ -31,6 +33,18 @@ const VehicleCatalogue& Catalogue() {
 
 std::string NameOf(TypeLevelObjectEnum type) { return std::string(VehicleName(type)); }
 
+// A shipped vehicle without its drawing, with masks of `maskSide` texels; null (and a failure
+// naming the issues) when it does not load.
+std::unique_ptr<VehicleModel> LoadForChecks(TypeLevelObjectEnum type, int maskSide) {
+    ContentIssues issues;
+    VehicleBuildOptions options;
+    options.drawing = false;
+    options.maskSide = maskSide;
+    auto v = Catalogue().LoadVehicle(type, options, issues);
+    EXPECT_TRUE(v) << NameOf(type) << ": " << issues.text();
+    return v;
+}
+
 } // namespace
 
 class ShippedVehicle : public ::testing::TestWithParam<TypeLevelObjectEnum> {};
@@ -43,8 +57,8 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
     VehicleBuildOptions options;
     options.drawing = false;
     const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
     EXPECT_EQ(v->Type, type);
 
@@ -88,22 +102,19 @@ TEST_P(ShippedVehicle, LoadsWithoutADefectIntoWashableStepsThatStartDirty) {
 // The washability sweep: with the turntable at the step's angle, the jet crosshatches the whole
 // aim range of the spray input; every surface of the step must reach its threshold.
 //
-// Assumptions about the wash scene (WashAim.h): the camera's aim range is pitch 10..30 and yaw
-// 160..190 degrees (the spray input's limits); the camera stands where the middle of that range
-// (20, 175) looks at the vehicle's framing point (0, camera.height, 0) from camera.distance
-// metres; the jet leaves the hose nozzle at the lower right of the view (camera space 0.4 right,
-// 0.45 down, 1.3 ahead) and runs through the aim point on the camera's axis at the framing
-// distance. The brush is 0.15 m across in radius, half strength, half hard. The turntable does
-// not turn while spraying, and every surface of the vehicle stops the water. Masks are 128 x 128
-// to keep the check fast; the share of clean texels does not depend much on the mask size.
+// Assumptions about the wash scene (WashAim.h): the aim range is pitch 10..30 and yaw 160..190
+// degrees (the spray input's limits); the camera stands where the middle of that range (20, 175)
+// looks at the vehicle's framing point (0, camera.height, 0) from camera.distance metres, its view
+// on the vehicle's game framing; the jet leaves the hose nozzle, which stands at the lower right
+// of the view (the grip at camera space 0.3 right, 0.4 down, 0.98 ahead, the nozzle 0.32 m on)
+// and points at the aim point on the aim's axis at the framing distance. The brush is 0.15 m
+// across in radius, half strength, half hard. The turntable does not turn while spraying, and
+// every surface of the vehicle stops the water. Masks are 128 x 128 to keep the check fast; the
+// share of clean texels does not depend much on the mask size.
 TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
     const TypeLevelObjectEnum type = GetParam();
-    ContentIssues issues;
-    VehicleBuildOptions options;
-    options.drawing = false;
-    options.maskSide = 128;
-    const auto v = Catalogue().LoadVehicle(type, options, issues);
-    ASSERT_TRUE(v) << issues.Text();
+    const auto v = LoadForChecks(type, 128);
+    ASSERT_TRUE(v);
     for (int s = 0; s < static_cast<int>(v->Steps.size()); ++s) {
         const SweepStepResult r = WashSweep::Run(*v, s);
         ASSERT_FALSE(r.surfaces.empty());
@@ -111,6 +122,50 @@ TEST_P(ShippedVehicle, EveryStepCanBeWashedWithinTheAimRange) {
             EXPECT_TRUE(surface.Reached()) << NameOf(type) << " step " << s + 1 << " (turntable at " << r.angle
                                            << " degrees): surface " << surface.name << " reaches only "
                                            << surface.cleanPercent << " % clean of its " << surface.threshold << " %";
+        }
+    }
+}
+
+// The game framing keeps the whole vehicle, in every step, on screen: across the width, above
+// the banner (an adaptive banner at its tallest, 90 dp, with its backing 1.15 times as tall, on a
+// 360 dp wide phone) and below the top bar, on a 9 : 16 and on a 9 : 19.5 screen (the camera keeps
+// its width there). The view does not turn with the aim, so this holds while the player washes.
+TEST_P(ShippedVehicle, TheGameFramingKeepsTheVehicleOnScreenAboveTheBanner) {
+    const TypeLevelObjectEnum type = GetParam();
+    const auto v = LoadForChecks(type, 64);
+    ASSERT_TRUE(v);
+    const WashRig rig = WashAim::RigFor(*v);
+    const ViewWindow window;
+    const float across = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(WashAim::kViewFovY * 0.5f)) * window.aspect));
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2340)}) {
+        const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+        engine::render::Camera camera;
+        camera.position = rig.cameraPosition;
+        camera.rotation = rig.viewRotation;
+        camera.fov_y_degrees = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(across * 0.5f)) / aspect));
+        camera.set_screen_size(screen.x, screen.y);
+        const float heightDp = 360.0f / aspect;
+        const float banner = 90.0f * 1.15f / heightDp;
+        // The top bar keeps its height in canvas units (the canvas keeps its width of 1080).
+        const float topBar = (1.0f - window.top) * 1920.0f / (1080.0f / aspect);
+        for (std::size_t s = 0; s < v->Steps.size(); ++s) {
+            const glm::mat4 m = WashAim::TurntableMatrix(v->Steps[s].AngelStep);
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec3 corner((c & 1) ? v->Bounds.max.x : v->Bounds.min.x, (c & 2) ? v->Bounds.max.y : v->Bounds.min.y,
+                                       (c & 4) ? v->Bounds.max.z : v->Bounds.min.z);
+                const glm::vec3 at = camera.world_to_viewport(glm::vec3(m * glm::vec4(corner, 1.0f)));
+                ASSERT_GT(at.z, 0.0f);
+                lo = glm::min(lo, glm::vec2(at));
+                hi = glm::max(hi, glm::vec2(at));
+            }
+            const std::string where = NameOf(type) + " step " + std::to_string(s + 1) + " on " + std::to_string(screen.x) +
+                                      " x " + std::to_string(screen.y) + ": x " + std::to_string(lo.x) + ".." +
+                                      std::to_string(hi.x) + ", y " + std::to_string(lo.y) + ".." + std::to_string(hi.y);
+            EXPECT_GE(lo.x, 0.02f) << where;
+            EXPECT_LE(hi.x, 0.98f) << where;
+            EXPECT_GE(lo.y, banner) << where << " (the banner reaches " << banner << ")";
+            EXPECT_LE(hi.y, 1.0f - topBar) << where << " (the top bar begins at " << 1.0f - topBar << ")";
         }
     }
 }
@@ -131,7 +186,7 @@ TEST(ShippedLevelList, RampsFromOneStepToSeveral) {
         options.drawing = false;
         options.maskSide = 128;
         const auto v = Catalogue().LoadVehicle(level.TypeLevelObject(), options, issues);
-        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.Text();
+        ASSERT_TRUE(v) << NameOf(level.TypeLevelObject()) << ": " << issues.text();
         steps.push_back(v->Steps.size());
     }
     EXPECT_EQ(steps.front(), 1u);

@@ -36,8 +36,8 @@ VehicleBuildOptions Headless(int side = 64) {
 TEST(VehicleBuilder, EverySurfaceIsOneBakedMeshOfAllItsFacesInObjectSpace) {
     ContentIssues issues;
     const auto v = BuildJson(content_test::SmallVehicle(), issues, Headless(128));
-    ASSERT_TRUE(v) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     ASSERT_EQ(v->Surfaces.size(), 5u);
     const std::vector<std::string> names{"body_left", "wheels_left", "wheels_right", "body_front", "window"};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -72,7 +72,7 @@ TEST(VehicleBuilder, EverySurfaceIsOneBakedMeshOfAllItsFacesInObjectSpace) {
 TEST(VehicleBuilder, StepsPointAtTheirSurfacesWithThresholdsAndCounters) {
     ContentIssues issues;
     const auto v = BuildJson(content_test::SmallVehicle(), issues, Headless());
-    ASSERT_TRUE(v) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
     EXPECT_EQ(v->Type, Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum::Bus);
     ASSERT_EQ(v->Steps.size(), 2u);
     const VehicleStepData& left = v->Steps[0];
@@ -112,8 +112,8 @@ TEST(VehicleBuilder, ASurfaceCoveringNoTexelIsRefusedNamingTheVehicleAndSurface)
     engine::LogCapture log;
     ContentIssues issues;
     EXPECT_FALSE(BuildJson(j, issues, Headless()));
-    EXPECT_TRUE(issues.Mentions("vehicles/Test.json: surfaces.window: the surface covers no texel of its mask")) << issues.Text();
-    EXPECT_TRUE(issues.Mentions("vehicle Bus")) << issues.Text();
+    EXPECT_TRUE(issues.mentions("vehicles/Test.json: surfaces.window: the surface covers no texel of its mask")) << issues.text();
+    EXPECT_TRUE(issues.mentions("vehicle Bus")) << issues.text();
     EXPECT_TRUE(log.contains("vehicles/Test.json: surfaces.window: the uv layout covers no texel")) << "the kit's own words";
 }
 
@@ -123,7 +123,7 @@ TEST(VehicleBuilder, DrawPartsShowEachSurfaceMaskAndFollowPaintingAndTheFlash) {
     options.maskSide = 64;
     options.grimeSide = 32;
     const auto v = BuildJson(content_test::SmallVehicle(), issues, options);
-    ASSERT_TRUE(v) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
     ASSERT_TRUE(v->Grime);
     EXPECT_EQ(v->Grime->width(), 32);
 
@@ -196,7 +196,7 @@ TEST(VehicleBuilder, MaskSizeFollowsTheSurfaceAreaUnlessFixed) {
     VehicleBuildOptions options = Headless(0);
     options.texelsPerMetre = 64.0f;
     const auto v = BuildJson(content_test::SmallVehicle(), issues, options);
-    ASSERT_TRUE(v) << issues.Text();
+    ASSERT_TRUE(v) << issues.text();
     const VehicleSurface& front = *v->FindSurface("body_front");   // about 3.4 m2
     const VehicleSurface& wheel = *v->FindSurface("wheels_left");  // two caps, about 0.6 m2
     EXPECT_GT(front.Paint->width(), wheel.Paint->width());

@@ -16,8 +16,8 @@ using Common::BaseLogic::Game::LevelSystem::TypeLevelObjectEnum;
 TEST(VehicleCatalogue, TheShippedCatalogueListsEveryVehicleOnceWithAFile) {
     ContentIssues issues;
     const auto catalogue = VehicleCatalogue::Load(content_test::SourceAssets(), issues);
-    ASSERT_TRUE(catalogue) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(catalogue) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     const auto all = AllVehicles();
     EXPECT_EQ(catalogue->Types(), std::vector<TypeLevelObjectEnum>(all.begin(), all.end()));
     for (const VehicleCatalogueEntry& e : catalogue->Entries()) {
@@ -47,13 +47,13 @@ TEST(VehicleCatalogue, BrokenEntriesAreLeftOutWithTheirField) {
         "levels/C.json: vehicles[3].address: is missing",
         "levels/C.json: vehicles[4]: must be an object",
     };
-    for (const char* e : expected) EXPECT_TRUE(issues.Mentions(e)) << e << "\n" << issues.Text();
-    EXPECT_EQ(issues.Errors().size(), 4u);
+    for (const char* e : expected) EXPECT_TRUE(issues.mentions(e)) << e << "\n" << issues.text();
+    EXPECT_EQ(issues.errors().size(), 4u);
 
     for (const char* bad : {"", "[]", "{\"vehicles\": 3}", "{\"vehicles\": [{\"type\": \"Nope\"}]}"}) {
         ContentIssues none;
         EXPECT_FALSE(VehicleCatalogue::Parse(bad, "levels/C.json", "/assets", none)) << bad;
-        EXPECT_TRUE(none.HasErrors());
+        EXPECT_TRUE(none.has_errors());
     }
 }
 
@@ -79,7 +79,7 @@ TEST(VehicleCatalogue, LoadingAVehicleChecksItsFileAndType) {
 
     ContentIssues bus;
     const auto model = catalogue->LoadVehicle(TypeLevelObjectEnum::Bus, options, bus);
-    ASSERT_TRUE(model) << bus.Text();
+    ASSERT_TRUE(model) << bus.text();
     EXPECT_EQ(model->Type, TypeLevelObjectEnum::Bus);
     EXPECT_EQ(model->File, (root / "vehicles/Bus.json").string());
 
@@ -95,7 +95,7 @@ TEST(VehicleCatalogue, LoadingAVehicleChecksItsFileAndType) {
     for (const auto& f : failures) {
         ContentIssues why;
         EXPECT_FALSE(catalogue->LoadVehicle(f.type, options, why));
-        EXPECT_TRUE(why.Mentions(f.expected)) << f.expected << "\n" << why.Text();
+        EXPECT_TRUE(why.mentions(f.expected)) << f.expected << "\n" << why.text();
     }
 }
 

@@ -29,8 +29,8 @@ std::optional<VehicleDescription> ParseJson(const Json& j, ContentIssues& issues
 TEST(VehicleReader, ReadsEveryFieldOfAValidFile) {
     ContentIssues issues;
     const auto d = ParseJson(content_test::SmallVehicle(), issues);
-    ASSERT_TRUE(d) << issues.Text();
-    EXPECT_TRUE(issues.Empty()) << issues.Text();
+    ASSERT_TRUE(d) << issues.text();
+    EXPECT_TRUE(issues.empty()) << issues.text();
     EXPECT_EQ(d->type, TypeLevelObjectEnum::Bus);
     EXPECT_EQ(d->name, "Bus");
     EXPECT_EQ(d->file, kFile);
@@ -185,9 +185,9 @@ TEST(VehicleReader, BadFilesGiveClearErrorsNamingTheFileAndField) {
         ContentIssues issues;
         const auto d = ParseJson(j, issues);
         EXPECT_FALSE(d);
-        ASSERT_TRUE(issues.HasErrors());
+        ASSERT_TRUE(issues.has_errors());
         const std::string expected = kFile + ": " + c.expected;
-        EXPECT_TRUE(issues.Mentions(expected)) << "expected: " << expected << "\ngot:\n" << issues.Text();
+        EXPECT_TRUE(issues.mentions(expected)) << "expected: " << expected << "\ngot:\n" << issues.text();
         EXPECT_TRUE(log.contains(expected)) << "every error also goes to the log";
     }
 }
@@ -205,7 +205,7 @@ TEST(VehicleReader, TextThatIsNotJsonIsReportedWithItsLine) {
         SCOPED_TRACE(c.text);
         ContentIssues issues;
         EXPECT_FALSE(VehicleReader::Parse(c.text, kFile, issues));
-        EXPECT_TRUE(issues.Mentions(c.expected)) << issues.Text();
+        EXPECT_TRUE(issues.mentions(c.expected)) << issues.text();
     }
 }
 
@@ -218,20 +218,20 @@ TEST(VehicleReader, UnknownAndUnusedFieldsAreWarnedAboutButDoNotStopTheFile) {
     j["wheels"] = 4;
     ContentIssues issues;
     const auto d = ParseJson(j, issues);
-    ASSERT_TRUE(d) << issues.Text();
-    EXPECT_FALSE(issues.HasErrors());
-    EXPECT_EQ(issues.Warnings().size(), 4u) << issues.Text();
-    EXPECT_TRUE(issues.Mentions(kFile + ": parts[0].colour: unknown field, ignored; the known fields here are name, shape"));
-    EXPECT_TRUE(issues.Mentions(kFile + ": parts[1].radius: a box has no radius; the field is ignored"));
-    EXPECT_TRUE(issues.Mentions(kFile + ": steps[0].angel: unknown field"));
-    EXPECT_TRUE(issues.Mentions(kFile + ": wheels: unknown field"));
+    ASSERT_TRUE(d) << issues.text();
+    EXPECT_FALSE(issues.has_errors());
+    EXPECT_EQ(issues.warnings().size(), 4u) << issues.text();
+    EXPECT_TRUE(issues.mentions(kFile + ": parts[0].colour: unknown field, ignored; the known fields here are name, shape"));
+    EXPECT_TRUE(issues.mentions(kFile + ": parts[1].radius: a box has no radius; the field is ignored"));
+    EXPECT_TRUE(issues.mentions(kFile + ": steps[0].angel: unknown field"));
+    EXPECT_TRUE(issues.mentions(kFile + ": wheels: unknown field"));
     EXPECT_NEAR(d->parts[0].color.r, 0x3F / 255.0f, 1e-6f) << "the misspelt colour is not taken";
 }
 
 TEST(VehicleReader, MissingFileIsAnErrorNamingThePath) {
     ContentIssues issues;
-    EXPECT_FALSE(VehicleReader::ReadFile("/no/such/folder/Bus.json", issues));
-    EXPECT_TRUE(issues.Mentions("/no/such/folder/Bus.json: the vehicle file does not exist")) << issues.Text();
+    EXPECT_FALSE(VehicleReader::Load("/no/such/folder/Bus.json", issues));
+    EXPECT_TRUE(issues.mentions("/no/such/folder/Bus.json: the vehicle file does not exist")) << issues.text();
 }
 
 // Damaged copies of a good file (characters dropped, doubled or changed) never crash the reader
@@ -259,12 +259,12 @@ TEST(VehicleReader, DamagedFilesNeverCrashTheReaderOrTheBuilder) {
         ContentIssues issues;
         const auto d = VehicleReader::Parse(text, kFile, issues);
         if (!d) {
-            EXPECT_TRUE(issues.HasErrors()) << "a refused file says why";
+            EXPECT_TRUE(issues.has_errors()) << "a refused file says why";
             ++refused;
             continue;
         }
         if (VehicleBuilder::Build(*d, options, issues)) ++built;
-        else EXPECT_TRUE(issues.HasErrors());
+        else EXPECT_TRUE(issues.has_errors());
     }
     engine::Log::set_console(true);
     EXPECT_GT(refused, 0);

@@ -86,23 +86,23 @@ TEST(SceneryData, ABrokenSceneryIsReportedByFileAndFieldAndLeftOut) {
         const char* message; // part of the logged line
     };
     const Case cases[] = {
-        {"unknown scenery type", With("/typeVisual", "Visual9"), "test.json: sceneries[1].typeVisual: expected one of"},
+        {"unknown scenery type", With("/typeVisual", "Visual9"), "test.json: sceneries[1].typeVisual: unknown name 'Visual9'; use one of Visual1"},
         {"Random is no scenery", With("/typeVisual", "Random"), "sceneries[1].typeVisual"},
-        {"no type", With("/typeVisual", nullptr), "sceneries[1].typeVisual: missing"},
-        {"no name", With("/name", nullptr), "sceneries[1].name: missing"},
-        {"empty name", With("/name", ""), "sceneries[1].name: expected a non-empty name"},
-        {"no fog", With("/fog", nullptr), "sceneries[1].fog: missing"},
-        {"colour without #", With("/fog/color", "FFA07A"), "sceneries[1].fog.color: colour \"FFA07A\" is not"},
-        {"colour not hex", With("/sky/top", "#12345G"), "sceneries[1].sky.top: colour \"#12345G\" has a character"},
-        {"colour as a number", With("/ambient", 42), "sceneries[1].ambient: expected a colour string"},
+        {"no type", With("/typeVisual", nullptr), "sceneries[1].typeVisual: is missing"},
+        {"no name", With("/name", nullptr), "sceneries[1].name: is missing"},
+        {"empty name", With("/name", ""), "sceneries[1].name: must not be empty"},
+        {"no fog", With("/fog", nullptr), "sceneries[1].fog: is missing"},
+        {"colour without #", With("/fog/color", "FFA07A"), "sceneries[1].fog.color: 'FFA07A' is not a colour"},
+        {"colour not hex", With("/sky/top", "#12345G"), "sceneries[1].sky.top: '#12345G' is not a colour"},
+        {"colour as a number", With("/ambient", 42), "sceneries[1].ambient: must be a colour text, not 42"},
         {"fog ends before it starts", With("/fog/end", 5), "sceneries[1].fog.end: must be beyond fog.start"},
         {"zero light", With("/light/direction", json::array({0, 0, 0})), "sceneries[1].light.direction: must not be zero"},
-        {"short vector", With("/light/direction", json::array({0, 1})), "sceneries[1].light.direction: expected three numbers"},
-        {"text for a number", With("/ground/tileSize", "big"), "sceneries[1].ground.tileSize: expected a number"},
-        {"zero tiles", With("/ground/tileSize", 0), "sceneries[1].ground.tileSize: must be above 0"},
-        {"props not a list", With("/props", "lamp"), "sceneries[1].props: expected a list"},
-        {"scenery not an object", "[1, 2]", "sceneries[1]: expected an object"},
-        {"same name twice", With("/name", "Noon"), "sceneries[1].name: \"Noon\" is used by an earlier scenery"},
+        {"short vector", With("/light/direction", json::array({0, 1})), "sceneries[1].light.direction: must be a list of 3 numbers, not a list of 2"},
+        {"text for a number", With("/ground/tileSize", "big"), "sceneries[1].ground.tileSize: must be a number, not the text 'big'"},
+        {"zero tiles", With("/ground/tileSize", 0), "sceneries[1].ground.tileSize: 0 is out of range; give a number above 0"},
+        {"props not a list", With("/props", "lamp"), "sceneries[1].props: must be a list"},
+        {"scenery not an object", "[1, 2]", "sceneries[1]: must be an object"},
+        {"same name twice", With("/name", "Noon"), "sceneries[1].name: 'Noon' is used by an earlier scenery"},
     };
     const std::string noon = With("/name", "Noon");
     for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST(SceneryData, ABrokenSceneryIsReportedByFileAndFieldAndLeftOut) {
         engine::LogCapture log;
         const SceneryFile file = ParseSceneries(Document({noon, c.scenery}), "test.json");
         EXPECT_TRUE(log.contains(c.message)) << (log.lines().empty() ? std::string("no log line") : log.lines().back());
-        EXPECT_TRUE(log.contains("(scenery left out)"));
+        EXPECT_TRUE(log.contains("test.json: sceneries[1]: scenery left out"));
         ASSERT_EQ(file.config.VisualConfigDataset().size(), 1u) << "the good scenery still loads";
         EXPECT_EQ(file.informations[0].first, "Visual/Noon");
     }
@@ -124,13 +124,13 @@ TEST(SceneryData, ABrokenPropIsReportedAndLeftOutAndTheSceneryKept) {
     };
     const Case cases[] = {
         {"unknown kind", {{"kind", "lampp"}, {"position", {0, 0, 0}}},
-         "sceneries[0].props[1].kind: unknown prop \"lampp\"; use one of wall, hedge"},
-        {"no position", {{"kind", "cone"}}, "sceneries[0].props[1].position: missing"},
+         "sceneries[0].props[1].kind: unknown name 'lampp'; use one of wall, hedge"},
+        {"no position", {{"kind", "cone"}}, "sceneries[0].props[1].position: is missing"},
         {"bad colour", {{"kind", "cone"}, {"position", {0, 0, 0}}, {"color", "red"}}, "sceneries[0].props[1].color"},
-        {"zero scale", {{"kind", "cone"}, {"position", {0, 0, 0}}, {"scale", 0}}, "sceneries[0].props[1].scale: must be above 0"},
+        {"zero scale", {{"kind", "cone"}, {"position", {0, 0, 0}}, {"scale", 0}}, "sceneries[0].props[1].scale: 0 is out of range; give a number above 0"},
         {"negative length", {{"kind", "wall"}, {"position", {0, 0, 0}}, {"length", -3}}, "sceneries[0].props[1].length"},
         {"snow as text", {{"kind", "pine"}, {"position", {0, 0, 0}}, {"snowCap", "yes"}},
-         "sceneries[0].props[1].snowCap: expected true or false"},
+         "sceneries[0].props[1].snowCap: must be true or false, not the text 'yes'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +139,7 @@ TEST(SceneryData, ABrokenPropIsReportedAndLeftOutAndTheSceneryKept) {
         engine::LogCapture log;
         const SceneryFile file = ParseSceneries(Document({s.dump()}), "test.json");
         EXPECT_TRUE(log.contains(c.message)) << (log.lines().empty() ? std::string("no log line") : log.lines().back());
-        EXPECT_TRUE(log.contains("(prop left out)"));
+        EXPECT_TRUE(log.contains("test.json: sceneries[0].props[1]: prop left out"));
         ASSERT_EQ(file.informations.size(), 1u);
         const auto& props = file.informations[0].second->VisualInformationData().props;
         ASSERT_EQ(props.size(), 2u);

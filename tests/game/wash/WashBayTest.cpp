@@ -6,7 +6,7 @@
 #include "core/UpdaterController.h"
 #include "engine/object/GameObject.h"
 #include "game/vehicles/VehicleCatalogue.h"
-#include "support/EngineFixture.h"
+#include "game/wash/TaxiBayFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -21,47 +21,11 @@ using Common::BaseLogic::StateGameEnum;
 namespace {
 
 // The Taxi in the bay, washed through the real input and the update dispatcher in the Game state.
-class WashBayTest : public test::EngineFixture {
+class WashBayTest : public wash_test::TaxiBayFixture {
 protected:
-    WashBayTest() {
-        Content::ContentIssues issues;
-        auto catalogue = Content::VehicleCatalogue::Load(std::filesystem::path(CARWASH_SOURCE_DIR) / "assets", issues);
-        if (catalogue) {
-            vehicle = catalogue->LoadVehicle(LevelSystem::TypeLevelObjectEnum::Taxi, {.maskSide = 64, .drawing = false},
-                                             issues);
-        }
-        if (!vehicle) return;
-        WashBayOptions options;
-        options.drawing = false;
-        bay = WashBay::Build(vehicle, options);
-        auto* manager = engine::GameObject::create("Manager");
-        auto* updater = manager->add_component<Common::BaseLogic::UpdaterController>();
-        updater->Init();
-        input = manager->add_component<InputController>();
-        input->Init();
-        bay.ConnectInput(*input);
-        bay.wash->InitAction([this](float p) { reports.push_back(p); }, [this] { ++ends; },
-                             [this](bool block) { input->Blocked(block); }, {});
-        updater->AddUpdatable(bay.wash.get());
-        updater->AddUpdatable(input);
-        GameManager::Instance().SetStateGame(StateGameEnum::Game);
-        step();
-    }
-    // A frame with the pointer at `at` (pixels), the button held or not.
-    void Pointer(glm::vec2 at, bool down) {
-        const int hook = eng().add_hook(engine::FramePhase::Input, [&] {
-            eng().input().set_mouse_position(at);
-            eng().input().set_mouse_button(0, down);
-        });
-        step();
-        eng().remove_hook(hook);
-    }
+    WashBayTest() { MakeBay(false, [this](float p) { reports.push_back(p); }); }
 
-    std::shared_ptr<Content::VehicleModel> vehicle;
-    WashBay bay;
-    InputController* input = nullptr;
     std::vector<float> reports;
-    int ends = 0;
 };
 
 TEST_F(WashBayTest, SprayingThroughTheInputCleansTheCurrentStepOnlyAndTheProgressRisesWithinOne) {
@@ -121,6 +85,38 @@ TEST_F(WashBayTest, OnceTheSceneIsGoneTheBayReadsEmptyAndTheAutomaticHandLetsGo)
     EXPECT_FALSE(bay.camera);
     EXPECT_FALSE(eng().input().mouse_button(0)) << "the finger is lifted";
     eng().remove_hook(hook);
+}
+
+// Aiming turns the jet, never the view: while the finger drags over the whole aim range the
+// camera stays on the vehicle's game framing, and the jet is the rig's for the input's aim (the
+// line the content is checked washable with), from the hose that points at the aim point.
+TEST_F(WashBayTest, AimingTurnsTheJetNotTheView) {
+    ASSERT_TRUE(vehicle) << "the shipped Taxi does not load";
+    bay.wash->SetStep(vehicle->Steps[0], 100);
+    bay.wash->OnLevelStageChange(LevelSystem::LevelStageEnum::Wash);
+    step(100);
+    ASSERT_FALSE(input->IsBlocked());
+    const glm::quat view = bay.camera->transform().rotation();
+    EXPECT_GT(std::abs(glm::dot(view, bay.rig.viewRotation)), 0.9999f);
+    glm::vec2 at(540, 960);
+    Pointer(at, true);
+    float pitchSeen[2] = {1e9f, -1e9f}, yawSeen[2] = {1e9f, -1e9f};
+    for (int frame = 0; frame < 360; ++frame) {
+        at.x = 540.0f + 420.0f * std::sin(static_cast<float>(frame) * 0.05f);
+        at.y = 960.0f + 300.0f * std::sin(static_cast<float>(frame) * 0.031f);
+        Pointer(at, true);
+        const float pitch = input->CurrentPitch(), yaw = input->CurrentYaw();
+        pitchSeen[0] = std::min(pitchSeen[0], pitch), pitchSeen[1] = std::max(pitchSeen[1], pitch);
+        yawSeen[0] = std::min(yawSeen[0], yaw), yawSeen[1] = std::max(yawSeen[1], yaw);
+        EXPECT_GT(std::abs(glm::dot(bay.camera->transform().rotation(), view)), 0.9999f) << "frame " << frame;
+        const engine::paint::Jet jet = bay.jet->CurrentJet();
+        const engine::paint::Jet expected = bay.rig.JetAt(pitch, yaw);
+        EXPECT_LT(glm::distance(jet.origin, expected.origin), 0.01f) << "frame " << frame;
+        EXPECT_GT(glm::dot(glm::normalize(jet.direction), expected.direction), 0.9999f) << "frame " << frame;
+    }
+    Pointer(at, false);
+    EXPECT_LT(pitchSeen[1] - pitchSeen[0], 25.0f);
+    EXPECT_GT(yawSeen[1] - yawSeen[0], 20.0f) << "the drag swept most of the aim range";
 }
 
 } // namespace

@@ -49,6 +49,7 @@ void main() {
 }
 )";
 
+// The lighting here is mirrored on the CPU by render::lit_color (Lighting.h): change both together.
 const char* kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
@@ -63,6 +64,7 @@ uniform sampler2D u_dirt_mask;
 uniform sampler2D u_grime;
 uniform vec4 u_grime_color;
 uniform float u_grime_scale;
+uniform vec3 u_dirt_glow;
 #endif
 uniform vec4 u_tint;
 uniform vec3 u_emission;
@@ -102,6 +104,9 @@ void main() {
     color += (u_light_color * spec + u_ambient_sky * fresnel * 0.6) * u_gloss * clean;
 #endif
     color = color * u_tint.rgb + u_emission;
+#ifdef DIRT
+    color += u_dirt_glow * (1.0 - clean);
+#endif
     float fog = u_fog.z * clamp((length(v_world - u_camera_pos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     color = mix(color, u_fog_color, fog);
     o_color = vec4(color, albedo.a * u_tint.a);
@@ -251,7 +256,7 @@ GLuint link_program(const char* vs, const char* fs, const std::string& defines, 
 struct MeshProgram {
     GLuint id = 0;
     GLint model, view_proj, normal_matrix, base_color, texture, uv_transform, dirt_mask, grime, grime_color,
-        grime_scale, tint, emission, gloss, shininess, light_dir, light_color, ambient_sky, ambient_ground,
+        grime_scale, dirt_glow, tint, emission, gloss, shininess, light_dir, light_color, ambient_sky, ambient_ground,
         camera_pos, fog, fog_color;
 
     bool build(const std::string& defines) {
@@ -268,6 +273,7 @@ struct MeshProgram {
         grime = u("u_grime");
         grime_color = u("u_grime_color");
         grime_scale = u("u_grime_scale");
+        dirt_glow = u("u_dirt_glow");
         tint = u("u_tint");
         emission = u("u_emission");
         gloss = u("u_gloss");
@@ -366,15 +372,28 @@ struct GlesRenderer::Impl {
     GLint particle_view_proj = -1, particle_additive = -1, ui_canvas = -1;
     GLuint sky_vao = 0, sky_vbo = 0;
     GLuint particle_vao = 0, particle_vbo = 0;
-    GLuint ui_vao = 0, ui_vbo = 0;
     GLuint quad_ibo = 0;
     std::size_t quad_ibo_quads = 0;
-    std::size_t particle_vbo_bytes = 0, ui_vbo_bytes = 0;
+    std::size_t particle_vbo_bytes = 0;
 
     Texture white{1, 1, TextureFormat::Rgba8, 255};
     Texture white_r8{1, 1, TextureFormat::R8, 255};
     Texture dot;
     Texture grime;
+
+    // The vertices of each UI batch drawn lately, sent again only when the batch changed; a batch
+    // not drawn for kUiBatchFrames frames gives its buffer back.
+    struct GpuUiBatch {
+        GLuint vao = 0, vbo = 0;
+        std::size_t bytes = 0;     // the buffer's size
+        std::uint64_t revision = 0; // of the batch when its vertices were sent
+        std::uint64_t last_frame = 0;
+    };
+    static constexpr std::uint64_t kUiBatchFrames = 120;
+    std::unordered_map<std::uint64_t, GpuUiBatch> ui_batches;
+    std::uint64_t frame_number = 0;
+    GpuUiBatch& ui_batch(const QuadBatch& batch);
+    void release_idle_ui_batches();
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -444,16 +463,6 @@ bool GlesRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
 
-    glGenVertexArrays(1, &ui_vao);
-    glGenBuffers(1, &ui_vbo);
-    glBindVertexArray(ui_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
-    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, glyph)));
     glBindVertexArray(0);
     ensure_quad_indices(4096);
 
@@ -480,6 +489,38 @@ void GlesRenderer::Impl::ensure_quad_indices(std::size_t quads) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
     quad_ibo_quads = n;
+}
+
+GlesRenderer::Impl::GpuUiBatch& GlesRenderer::Impl::ui_batch(const QuadBatch& batch) {
+    auto [it, fresh] = ui_batches.try_emplace(batch.id());
+    GpuUiBatch& g = it->second;
+    if (fresh) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
+        for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, glyph)));
+        g.revision = batch.revision() - 1; // not sent yet
+    }
+    g.last_frame = frame_number;
+    return g;
+}
+
+void GlesRenderer::Impl::release_idle_ui_batches() {
+    for (auto it = ui_batches.begin(); it != ui_batches.end();) {
+        if (frame_number - it->second.last_frame > kUiBatchFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = ui_batches.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlesRenderer::Impl::release_pending() {
@@ -516,6 +557,11 @@ void GlesRenderer::Impl::destroy() {
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
+    for (auto& [id, b] : ui_batches) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+    }
+    ui_batches.clear();
     meshes.clear();
     textures.clear();
     targets.clear();
@@ -525,10 +571,10 @@ void GlesRenderer::Impl::destroy() {
     for (GLuint p : {sky_program, particle_program, ui_program}) {
         if (p) glDeleteProgram(p);
     }
-    for (GLuint v : {sky_vao, particle_vao, ui_vao}) {
+    for (GLuint v : {sky_vao, particle_vao}) {
         if (v) glDeleteVertexArrays(1, &v);
     }
-    for (GLuint b : {sky_vbo, particle_vbo, ui_vbo, quad_ibo}) {
+    for (GLuint b : {sky_vbo, particle_vbo, quad_ibo}) {
         if (b) glDeleteBuffers(1, &b);
     }
 }
@@ -686,6 +732,8 @@ void GlesRenderer::begin_frame(int w, int h) {
     drawable_size_ = {std::max(1, w), std::max(1, h)};
     frame_stats_ = {};
     impl_->release_pending();
+    ++impl_->frame_number;
+    if (impl_->frame_number % Impl::kUiBatchFrames == 0) impl_->release_idle_ui_batches();
     impl_->frame_open = true;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_size_.x, drawable_size_.y);
@@ -802,6 +850,7 @@ void GlesRenderer::draw_scene(const Camera& camera, const DrawList& list, const 
                 glBindTexture(GL_TEXTURE_2D, m.grime_texture ? d.texture(*m.grime_texture) : d.texture(d.grime));
                 glUniform4fv(p.grime_color, 1, glm::value_ptr(m.grime_color));
                 glUniform1f(p.grime_scale, m.grime_uv_scale);
+                glUniform3fv(p.dirt_glow, 1, glm::value_ptr(m.dirt_glow));
                 glActiveTexture(GL_TEXTURE0);
             }
             glBindVertexArray(gm->vao);
@@ -901,14 +950,21 @@ void GlesRenderer::draw_ui(const QuadBatch& batch) {
 
     const std::vector<UiVertex>& verts = batch.vertices();
     d.ensure_quad_indices(verts.size() / 4);
-    glBindVertexArray(d.ui_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.ui_vbo);
-    const std::size_t bytes = verts.size() * sizeof(UiVertex);
-    if (bytes > d.ui_vbo_bytes) {
-        d.ui_vbo_bytes = std::max(bytes, d.ui_vbo_bytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.ui_vbo_bytes), nullptr, GL_STREAM_DRAW);
+    Impl::GpuUiBatch& g = d.ui_batch(batch);
+    glBindVertexArray(g.vao);
+    if (g.revision != batch.revision()) {
+        // Sent only when the batch changed since it was last drawn: a canvas that kept its
+        // layout costs the GPU nothing but its draws.
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const std::size_t bytes = verts.size() * sizeof(UiVertex);
+        if (bytes > g.bytes) {
+            g.bytes = std::max(bytes, g.bytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.bytes), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+        g.revision = batch.revision();
+        ++frame_stats_.ui_uploads;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
 
     const float sx = drawable_size_.x / canvas.x, sy = drawable_size_.y / canvas.y;
     for (const UiDrawCommand& cmd : batch.commands()) {

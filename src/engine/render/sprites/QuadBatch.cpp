@@ -2,6 +2,7 @@
 
 #include "engine/render/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -15,13 +16,63 @@ glm::vec4 lerp_colors(const QuadColors& c, float s, float t) {
     return glm::mix(glm::mix(c.tl, c.tr, s), glm::mix(c.bl, c.br, s), t);
 }
 
+std::uint64_t next_batch_id() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 } // namespace
 
+QuadBatch::QuadBatch() : id_(next_batch_id()) {}
+
+QuadBatch::QuadBatch(const QuadBatch& other)
+    : id_(next_batch_id()), canvas_size_(other.canvas_size_), vertices_(other.vertices_), commands_(other.commands_),
+      clips_(other.clips_), white_texture_(other.white_texture_), white_uv_(other.white_uv_) {}
+
+QuadBatch& QuadBatch::operator=(const QuadBatch& other) {
+    if (this != &other) {
+        canvas_size_ = other.canvas_size_;
+        vertices_ = other.vertices_;
+        commands_ = other.commands_;
+        clips_ = other.clips_;
+        white_texture_ = other.white_texture_;
+        white_uv_ = other.white_uv_;
+        ++revision_;
+    }
+    return *this;
+}
+
 void QuadBatch::begin(const glm::vec2& canvas_size) {
+    ++revision_;
     canvas_size_ = canvas_size;
     vertices_.clear();
     commands_.clear();
     clips_.clear();
+}
+
+bool QuadBatch::replace(std::uint32_t first_quad, std::uint32_t quad_count, const QuadBatch& with) {
+    if (with.quad_count() != quad_count || static_cast<std::size_t>(first_quad) + quad_count > this->quad_count()) {
+        return false;
+    }
+    // Walk the commands of both side by side over the replaced range.
+    std::size_t mine = 0;
+    for (const UiDrawCommand& run : with.commands_) {
+        const std::uint32_t begin = first_quad + run.first_quad, end = begin + run.quad_count;
+        for (std::uint32_t q = begin; q < end;) {
+            while (mine < commands_.size() && commands_[mine].first_quad + commands_[mine].quad_count <= q) ++mine;
+            if (mine == commands_.size()) return false;
+            const UiDrawCommand& cmd = commands_[mine];
+            if (cmd.first_quad > q) return false;
+            if ((run.texture && run.texture != cmd.texture) || (run.glyph_page && run.glyph_page != cmd.glyph_page) ||
+                run.scissor != cmd.scissor) {
+                return false;
+            }
+            q = std::min(end, cmd.first_quad + cmd.quad_count);
+        }
+    }
+    std::copy(with.vertices_.begin(), with.vertices_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first_quad) * 4);
+    ++revision_;
+    return true;
 }
 
 void QuadBatch::set_white(TextureBase* texture, const glm::vec2& uv) {
@@ -59,6 +110,7 @@ void QuadBatch::emit(const glm::vec2 corners[4], const glm::vec2 uvs[4], const g
     if (glyph_page) cmd.glyph_page = glyph_page;
     ++cmd.quad_count;
     const float glyph = glyph_page ? 1.0f : 0.0f;
+    ++revision_;
     // Written in place, field by field: building each vertex on the stack first and copying it
     // in stalled on store forwarding and cost a third of the batch's time.
     const std::size_t base = vertices_.size();

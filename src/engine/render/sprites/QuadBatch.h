@@ -8,7 +8,9 @@
 //
 // Use: begin(canvas size) each frame, add quads in back-to-front order, hand the batch to
 // Renderer::draw_ui, which stretches the canvas over the whole drawable. The textures pointed to
-// must stay alive until that call returns.
+// must stay alive until that call returns. A batch that is kept from frame to frame (a canvas
+// that did not change) is drawn again as it is: its id and revision tell the renderer that the
+// vertices it holds for the batch are still good, so they are not sent again.
 
 #include "engine/render/Texture.h"
 #include "engine/render/TextureBase.h"
@@ -55,6 +57,16 @@ struct QuadColors {
 
 class QuadBatch {
 public:
+    QuadBatch();
+    // A copy is another batch: it gets an id of its own.
+    QuadBatch(const QuadBatch& other);
+    QuadBatch& operator=(const QuadBatch& other);
+
+    // Which batch this is (unique in the process) and how often its vertices changed; together
+    // they name what a renderer has uploaded.
+    [[nodiscard]] std::uint64_t id() const { return id_; }
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
     // Starts a new frame's batch for a canvas of the given size in pixels.
     void begin(const glm::vec2& canvas_size);
     [[nodiscard]] glm::vec2 canvas_size() const { return canvas_size_; }
@@ -84,6 +96,12 @@ public:
     // A glyph-page quad (used by add_text; public for tools that draw coverage directly).
     void add_glyph_quad(const UiRect& rect, Texture* page, const glm::vec4& uv, const glm::u8vec4& color);
 
+    // Writes the quads of `with` over quads [first_quad, first_quad + quad_count) of this batch,
+    // when they fit there: as many quads, each drawable by the command that holds its place (the
+    // same textures where it uses any, the same scissor). False, and this batch unchanged, when
+    // they do not; the caller then builds the batch anew.
+    bool replace(std::uint32_t first_quad, std::uint32_t quad_count, const QuadBatch& with);
+
     [[nodiscard]] const std::vector<UiVertex>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<UiDrawCommand>& commands() const { return commands_; }
     [[nodiscard]] std::size_t quad_count() const { return vertices_.size() / 4; }
@@ -95,6 +113,8 @@ private:
     void add_axis_aligned(UiRect rect, glm::vec4 uv, const QuadColors& colors, TextureBase* texture,
                           Texture* glyph_page);
 
+    std::uint64_t id_;
+    std::uint64_t revision_ = 0;
     glm::vec2 canvas_size_{0.0f};
     std::vector<UiVertex> vertices_;
     std::vector<UiDrawCommand> commands_;

@@ -7,9 +7,12 @@
 #include "engine/render/Texture.h"
 #include "engine/render/sprites/Sprite.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -29,11 +32,29 @@ public:
     [[nodiscard]] bool contains(const std::string& name) const { return sprites_.count(name) != 0; }
     [[nodiscard]] std::vector<std::string> names() const;
 
+    // Sprites painted from code are slow to paint and always the same for the same code, so they
+    // are kept in the data folder's cache: `paint` adds its sprites to this atlas, and what it
+    // added is written to `cache_dir`/<name>-<hash of key>.sprites; a later call with the same
+    // key adds the sprites from that file instead of painting. `key` names what the pictures are
+    // made from: raise the version in it whenever the painting code changes. A missing, short or
+    // foreign file is painted again and written anew (atomically); an empty cache_dir just paints.
+    // Returns what `paint` returned (true when the sprites came from the cache).
+    bool add_painted(const std::filesystem::path& cache_dir, std::string_view name, std::string_view key,
+                     const std::function<bool(SpriteAtlas&)>& paint);
+
     [[nodiscard]] Texture& texture() { return texture_; }
     [[nodiscard]] glm::vec2 white_uv() const { return white_uv_; }
 
 private:
+    struct Painted {
+        std::string name;
+        int width = 0, height = 0;
+        glm::vec4 border{0.0f};
+        std::vector<std::uint8_t> rgba;
+    };
+
     Texture texture_;
+    std::vector<Painted>* recording_ = nullptr; // while add_painted paints
     std::map<std::string, Sprite> sprites_;
     mutable std::set<std::string> reported_;
     int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/text/TextLayout.h"
 
+#include "engine/render/text/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,12 +19,36 @@ bool breaks_anywhere(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);   // CJK extensions
 }
 
-// Punctuation that must not start a line (it stays with the character before it).
+// Katakana (with its prolonged sound mark): loanwords such as "ショップ" are written in it, and a
+// run of it stays together like a word of a spaced script.
+bool is_katakana(char32_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0xFF66 && c <= 0xFF9F); }
+
+// Characters that must not start a line: closing punctuation and marks, and the small kana and
+// the prolonged sound mark of Japanese; each stays with the character before it.
 bool no_break_before(char32_t c) {
     switch (c) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-    case 0xFF1B: case 0x300D: case 0x300F: case 0xFF09: case 0x3011: case 0x30FC: case ',':
-    case '.': case '!': case '?': case ':': case ';': case ')': case ']': case '}':
+    case ',': case '.': case '!': case '?': case ':': case ';': case ')': case ']': case '}':
+    case 0x00BB: case 0x2019: case 0x201D: case 0x2026:                           // » ’ ” …
+    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x3011: case 0x3015: // 、 。 」 』 】 〕
+    case 0x3009: case 0x300B: case 0x301C: case 0x3005: case 0x30FB: case 0x30FC: // 〉 》 〜 々 ・ ー
+    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: // ぁ ぃ ぅ ぇ ぉ っ
+    case 0x3083: case 0x3085: case 0x3087: case 0x308E:                           // ゃ ゅ ょ ゎ
+    case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3: // ァ ィ ゥ ェ ォ ッ
+    case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6: // ャ ュ ョ ヮ ヵ ヶ
+    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: // ！ ） ， ． ： ；
+    case 0xFF1F: case 0xFF3D: case 0xFF5D:                                        // ？ ］ ｝
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opening punctuation: it stays with the character after it, so no line ends with it.
+bool no_break_after(char32_t c) {
+    switch (c) {
+    case '(': case '[': case '{': case 0x00AB: case 0x2018: case 0x201C: case 0x201E: // « ‘ “ „
+    case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014:     // 〈 《 「 『 【 〔
+    case 0xFF08: case 0xFF3B: case 0xFF5B:                                            // （ ［ ｛
         return true;
     default:
         return false;
@@ -41,11 +67,40 @@ struct Item {
 struct Line {
     std::size_t begin, end; // items [begin, end)
     float width;
+    bool wrapped = false;    // begun by wrapping (not at the text's start or after a newline)
+    bool in_word = false;    // the break before it cut a word (nothing else would fit)
 };
+
+// Where a line may begin: after spaces, after a hyphen, between characters of scripts written
+// without spaces (Chinese, Japanese, Korean) unless the rules for punctuation forbid it.
+std::vector<char> break_opportunities(const std::vector<Item>& items) {
+    std::vector<char> can(items.size(), 0);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const char32_t prev = items[i - 1].code;
+        if (it.space || it.code == '\n' || prev == '\n' || no_break_before(it.code) || no_break_after(prev)) continue;
+        const bool after_space = items[i - 1].space;
+        const bool cjk = (breaks_anywhere(it.code) || breaks_anywhere(prev)) && !(is_katakana(it.code) && is_katakana(prev));
+        const bool hyphen = prev == '-' && i >= 2 && !items[i - 2].space;
+        can[i] = after_space || cjk || hyphen;
+    }
+    return can;
+}
+
+// Code points of a line that count as characters of their own (not spaces, not the punctuation
+// that clings to its neighbour).
+int units_of(const std::vector<Item>& items, std::size_t b, std::size_t e) {
+    int n = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (!items[i].space && !no_break_before(items[i].code) && !no_break_after(items[i].code)) ++n;
+    }
+    return n;
+}
 
 std::vector<Line> break_lines(const std::vector<Item>& items, float max_width, bool wrap) {
     std::vector<Line> lines;
     const std::size_t n = items.size();
+    const std::vector<char> can = break_opportunities(items);
     auto width_of = [&](std::size_t b, std::size_t e) {
         while (e > b && items[e - 1].space) --e; // trailing spaces do not count
         float w = 0.0f;
@@ -53,37 +108,81 @@ std::vector<Line> break_lines(const std::vector<Item>& items, float max_width, b
         return w;
     };
     std::size_t start = 0;
+    bool start_wrapped = false, start_in_word = false;
     std::size_t last_break = 0; // 0: none since start
     float x = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const Item& it = items[i];
         if (it.code == '\n') {
-            lines.push_back({start, i, width_of(start, i)});
+            lines.push_back({start, i, width_of(start, i), start_wrapped, start_in_word});
             start = i + 1;
+            start_wrapped = start_in_word = false;
             last_break = 0;
             x = 0.0f;
             continue;
         }
-        if (i > start) {
-            const char32_t prev = items[i - 1].code;
-            const bool after_space = items[i - 1].space && !it.space;
-            const bool cjk = (breaks_anywhere(it.code) || breaks_anywhere(prev)) && !no_break_before(it.code) && !it.space;
-            const bool hyphen = prev == '-' && !it.space;
-            if (after_space || cjk || hyphen) last_break = i;
-        }
+        if (i > start && can[i]) last_break = i;
         if (wrap && !it.space && i > start && x + it.advance > max_width + 0.01f) {
-            const std::size_t end = last_break > start ? last_break : i;
-            lines.push_back({start, end, width_of(start, end)});
+            // Break at the last opportunity; only a word longer than the whole line is cut.
+            const bool cut = last_break <= start;
+            const std::size_t end = cut ? i : last_break;
+            lines.push_back({start, end, width_of(start, end), start_wrapped, start_in_word});
             start = end;
             while (start < n && items[start].space) ++start;
+            start_wrapped = true;
+            start_in_word = cut;
             last_break = 0;
             x = 0.0f;
-            for (std::size_t k = start; k < i; ++k) x += items[k].advance;
+            for (std::size_t k = start; k < i; ++k) {
+                x += items[k].advance;
+                if (k > start && can[k]) last_break = k;
+            }
         }
         x += it.advance;
     }
-    if (start <= n) lines.push_back({start, n, width_of(start, n)});
+    if (start <= n) lines.push_back({start, n, width_of(start, n), start_wrapped, start_in_word});
+
+    // No lone character of Chinese or Japanese on the last line of a paragraph ("う！"): such a
+    // line takes the last character of the line above with it, when there is room.
+    for (std::size_t li = 1; wrap && li < lines.size(); ++li) {
+        Line& last = lines[li];
+        Line& above = lines[li - 1];
+        const bool ends_paragraph = li + 1 == lines.size() || !lines[li + 1].wrapped;
+        if (!ends_paragraph || !last.wrapped || last.in_word || last.begin >= last.end) continue;
+        if (!breaks_anywhere(items[last.begin].code) || units_of(items, last.begin, last.end) != 1) continue;
+        std::size_t at = last.begin - 1;
+        while (at > above.begin && !can[at]) --at;
+        if (at <= above.begin || units_of(items, above.begin, at) < 2) continue;
+        const float width = width_of(at, last.end);
+        if (width > max_width + 0.01f) continue;
+        above.end = at;
+        above.width = width_of(above.begin, at);
+        last.begin = at;
+        last.width = width;
+    }
     return lines;
+}
+
+// The lines of break_lines(), balanced: a text that wraps into several lines gets them as even as
+// they come at the same count (the narrowest width that needs no more lines and cuts no word), so
+// a two-line label never ends on a stub ("...して / スキンを解放しよう！", not "...解放し / よう！").
+std::vector<Line> balanced_lines(const std::vector<Item>& items, float max_width, bool wrap) {
+    std::vector<Line> lines = break_lines(items, max_width, wrap);
+    auto cuts = [](const std::vector<Line>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const Line& l) { return l.in_word; });
+    };
+    const std::size_t count = lines.size();
+    if (!wrap || count < 2 || cuts(lines)) return lines;
+    float widest = 0.0f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    float lo = widest / static_cast<float>(count), hi = widest;
+    for (int round = 0; round < 12 && hi - lo > 0.5f; ++round) {
+        const float mid = 0.5f * (lo + hi);
+        const std::vector<Line> trial = break_lines(items, mid, wrap);
+        if (trial.size() <= count && !cuts(trial)) hi = mid;
+        else lo = mid;
+    }
+    return break_lines(items, hi, wrap);
 }
 
 } // namespace
@@ -120,15 +219,20 @@ TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, const Te
             it.advance = fonts.advance(it.font, px) * (it.code == '\t' ? 4.0f : 1.0f);
             if (i > 0 && items[i - 1].font.face) it.advance += fonts.kerning(items[i - 1].font, it.font, px);
         }
-        lines = break_lines(items, max_w, wrap);
+        lines = balanced_lines(items, max_w, wrap);
         const LineMetrics m = fonts.line_metrics(style.font, px);
         const float lh = m.line_height * style.line_spacing;
         const float height = static_cast<float>(lines.size() - 1) * lh + m.ascender + m.descender;
         float width = 0.0f;
-        for (const Line& l : lines) width = std::max(width, l.width);
+        bool cut = false;
+        for (const Line& l : lines) {
+            width = std::max(width, l.width);
+            cut = cut || l.in_word;
+        }
         const bool fit_h = box.y <= 0.0f || height <= box.y + 0.5f;
         const bool fit_w = box.x <= 0.0f || width <= box.x + 0.5f;
-        return fit_h && fit_w;
+        // A text fits only when it is broken between words.
+        return fit_h && fit_w && !cut;
     };
 
     int px = std::max(1, static_cast<int>(std::lround(style.size)));
@@ -157,6 +261,14 @@ TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, const Te
     out.fits_ = fits;
     out.font_size_ = static_cast<float>(px);
     out.line_count_ = static_cast<int>(lines.size());
+    for (const Line& l : lines) {
+        std::size_t e = l.end;
+        while (e > l.begin && items[e - 1].space) --e;
+        std::string text;
+        for (std::size_t i = l.begin; i < e; ++i) utf8::append(text, items[i].code);
+        out.line_texts_.push_back(std::move(text));
+        if (l.in_word) ++out.word_cuts_;
+    }
 
     const LineMetrics m = fonts.line_metrics(style.font, px);
     const float lh = m.line_height * style.line_spacing;

@@ -4,6 +4,13 @@
 // top-left corner (y down). Build it again when the text, the style or the box change, not every
 // frame: building renders any new glyphs into the atlas and costs a few microseconds a glyph.
 //
+// Lines break between words: after spaces and hyphens, and between the characters of Chinese,
+// Japanese and Korean (a run of katakana stays together), never before closing punctuation nor
+// after opening punctuation; the last line of a Chinese or Japanese paragraph never holds a lone
+// character when the line above can give it one more; a text of several lines gets them as even
+// as they come at the same count. A word wider than the whole line is cut only as a last resort:
+// such a text does not fit, so best fit shrinks it until its words fit (down to min_size).
+//
 // Link hit testing: link_at(point) gives the id of the <link> under a point in the same frame.
 // The layout refers to the FontLibrary's atlas pages, so the library must outlive it.
 
@@ -48,7 +55,12 @@ public:
     [[nodiscard]] float font_size() const { return font_size_; }  // after best fit
     [[nodiscard]] int line_count() const { return line_count_; }
     [[nodiscard]] const UiRect& bounds() const { return bounds_; } // of the set lines
+    // The text lies within the box and no word is cut.
     [[nodiscard]] bool fits() const { return fits_; }
+    // The characters of each line as set, without the spaces at its end (UTF-8).
+    [[nodiscard]] const std::vector<std::string>& line_texts() const { return line_texts_; }
+    // Lines that begin inside a word, because the word was wider than the box (0 when it fits).
+    [[nodiscard]] int word_cuts() const { return word_cuts_; }
     // Code points no font could draw (each once); they show as boxes.
     [[nodiscard]] const std::u32string& missing() const { return missing_; }
     [[nodiscard]] std::string plain_text() const { return plain_; }
@@ -61,6 +73,8 @@ private:
     int line_count_ = 0;
     UiRect bounds_;
     bool fits_ = true;
+    std::vector<std::string> line_texts_;
+    int word_cuts_ = 0;
     std::u32string missing_;
     std::string plain_;
 };

@@ -14,6 +14,11 @@
 // while it lives; events of an object that nobody holds any more are dropped, except that a
 // full-screen advertisement on screen is held by the service until its closing is delivered.
 //
+// While a full-screen advertisement covers the game the back key is the advertisement's (on a
+// phone the system gives it to the advertisement's window): it closes the advertisement once
+// closing is allowed and never reaches the game. A service that draws its advertisements in the
+// game's own window takes the press with Input::take_back_press() in the AfterInput phase.
+//
 // Only one service is current at a time (the one made last that still lives); current() is
 // null when none was made (a run without advertisements).
 

@@ -84,6 +84,7 @@ struct LocalAdsService::Core : std::enable_shared_from_this<LocalAdsService::Cor
     float strip_height = 0.0f;
 
     int hook = 0;
+    int back_hook = 0;
 
     void record(std::string op, std::string format = {}, std::string unit = {}) {
         calls.push_back(Call{std::move(op), std::move(format), std::move(unit), engine.time().frame_count()});
@@ -125,6 +126,7 @@ struct LocalAdsService::Core : std::enable_shared_from_this<LocalAdsService::Cor
     void request_close();
     void press_close();
     void press_skip();
+    void back_key();
     void build_overlay();
     void refresh_overlay();
     void show_strip(const std::shared_ptr<LocalBannerAd>& banner);
@@ -325,6 +327,17 @@ void LocalAdsService::Core::press_skip() {
     }
 }
 
+// The back key belongs to a full-screen advertisement from its show to its closing, as it
+// belongs to the advertisement's own window on a phone: it closes the advertisement once closing
+// is allowed (an interstitial after its countdown, a rewarded video once it has earned its
+// reward) and is ignored before. It never reaches the game under it.
+void LocalAdsService::Core::back_key() {
+    if (!open && !opening_due) return;
+    if (!engine.input().take_back_press()) return;
+    record("back_key", format_name(open_format));
+    if (open && left <= 0.0f && (open_format != AdFormat::Rewarded || rewarded_given)) press_close();
+}
+
 void LocalAdsService::Core::build_overlay() {
     if (overlay_root.valid()) return;
     ui::Canvas* canvas = ui::WidgetFactory::canvas("LocalAdsOverlay", kOverlaySortOrder);
@@ -463,10 +476,12 @@ void LocalAdsService::Core::frame() {
 LocalAdsService::LocalAdsService(Engine& engine, LocalAdsSettings settings)
     : core_(std::make_shared<Core>(engine, std::move(settings))) {
     core_->hook = engine.add_hook(FramePhase::AfterUpdate, [core = core_.get()] { core->frame(); });
+    core_->back_hook = engine.add_hook(FramePhase::AfterInput, [core = core_.get()] { core->back_key(); });
 }
 
 LocalAdsService::~LocalAdsService() {
     core_->engine.remove_hook(core_->hook);
+    core_->engine.remove_hook(core_->back_hook);
     core_->pending.clear();
     if (World::has_current()) {
         engine::destroy(core_->overlay_root.get());

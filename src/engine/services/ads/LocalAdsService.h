@@ -14,7 +14,10 @@
 // sample advertisement with its kind and unit, a countdown, a close button and, for rewarded
 // videos, a skip button. An interstitial's close button works once its countdown has run out; a
 // rewarded video shows its skip button (closing it without a reward) until its countdown runs
-// out, then earns its reward and shows the close button in its place. The countdown runs on real time (the game's time stands still meanwhile).
+// out, then earns its reward and shows the close button in its place. The countdown runs on real
+// time (the game's time stands still meanwhile). The back key belongs to the advertisement from
+// show() to its closing: it acts as the close button once that works (an interstitial after its
+// countdown, a rewarded video after its reward) and is ignored before; it never reaches the game.
 // Headless runs build the same objects, so tests press its buttons through the UI's pointer
 // dispatch or with press_close() / press_skip(); nothing is drawn without a renderer.
 //

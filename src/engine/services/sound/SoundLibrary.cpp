@@ -1,5 +1,6 @@
 #include "engine/services/sound/SoundLibrary.h"
 
+#include "engine/services/CacheBytes.h"
 #include "engine/services/Files.h"
 #include "engine/services/Hash.h"
 #include "engine/services/Log.h"
@@ -33,18 +34,8 @@ double rough_seconds(const SoundRecipe& recipe) {
 constexpr std::uint32_t kSynthVersion = 1;
 constexpr std::uint32_t kCacheMagic = 0x43574331; // "CWC1"
 
-template <class T>
-void put(std::string& out, const T& v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof(T));
-}
-
-template <class T>
-bool take(std::string_view& in, T& v) {
-    if (in.size() < sizeof(T)) return false;
-    std::memcpy(&v, in.data(), sizeof(T));
-    in.remove_prefix(sizeof(T));
-    return true;
-}
+using cache_bytes::put;
+using cache_bytes::take;
 
 // The cache file: magic, version, clip count, then per clip its name, rate, loop flag and samples.
 std::string encode_cache(const std::vector<SoundRecipe>& recipes, const std::vector<SoundClip>& clips) {

@@ -1,6 +1,6 @@
 #include "engine/services/sound/SoundRecipeParser.h"
 
-#include "engine/services/Log.h"
+#include "engine/services/DataReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,8 @@ constexpr int kMaxLayers = 32;
 constexpr int kMaxNotesPerLayer = 8192;
 constexpr int kMaxRepeat = 64;
 
-// A data error inside one clip: the field (a path such as "layers[0].wave") and what is wrong.
+// A data error inside one clip: the field (a path such as "clips.click.layers[0].wave") and
+// what is wrong; an empty problem means the reader has reported it already.
 struct RecipeError {
     std::string field;
     std::string problem;
@@ -33,94 +34,85 @@ std::string format_number(double value) {
     return out.str();
 }
 
-// Reads the fields of one JSON object, checking types and ranges. `path` is the prefix of the
-// object's fields in messages ("" for the clip, "layers[2]." for a layer).
+// Reads the fields of one JSON object of a clip through the data files' reader, which reports
+// what is wrong; a wrong field skips the clip. `path` is the object's path ("clips.click",
+// "clips.click.layers[2]").
 class FieldReader {
 public:
-    FieldReader(const Json& object, std::string path, std::string_view file, std::string_view clip)
-        : object_(object), path_(std::move(path)), file_(file), clip_(clip) {}
+    FieldReader(const Json& object, std::string path, DataReader& reader)
+        : object_(object), path_(std::move(path)), reader_(reader) {}
 
     [[nodiscard]] bool has(const char* key) const { return object_.contains(key); }
-    [[nodiscard]] std::string field(const char* key) const { return path_ + key; }
+    [[nodiscard]] std::string field(const char* key) const { return DataReader::path(path_, key); }
     [[nodiscard]] const Json& at(const char* key) const { return object_.at(key); }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] DataReader& reader() const { return reader_; }
 
     double number(const char* key, double fallback, double min, double max) const {
-        if (!object_.contains(key)) {
-            return fallback;
-        }
-        const Json& value = object_.at(key);
-        if (!value.is_number()) {
-            throw RecipeError{field(key), "must be a number"};
-        }
-        double v = value.get<double>();
-        if (!std::isfinite(v) || v < min || v > max) {
-            throw RecipeError{field(key), "must be between " + format_number(min) + " and " + format_number(max) +
-                                              " (it is " + format_number(v) + ")"};
+        double v = fallback;
+        if (has(key) && !reader_.read_number(object_.at(key), field(key), v, NumberRange::between(min, max))) {
+            throw RecipeError{};
         }
         return v;
     }
 
     double required_number(const char* key, double min, double max) const {
-        if (!object_.contains(key)) {
-            throw RecipeError{field(key), "is missing"};
+        if (!has(key)) {
+            throw RecipeError{field(key), "is missing; give a number " + NumberRange::between(min, max).text()};
         }
         return number(key, 0.0, min, max);
     }
 
     bool boolean(const char* key, bool fallback) const {
-        if (!object_.contains(key)) {
-            return fallback;
-        }
-        if (!object_.at(key).is_boolean()) {
-            throw RecipeError{field(key), "must be true or false"};
-        }
-        return object_.at(key).get<bool>();
+        bool v = fallback;
+        if (has(key) && !reader_.read_flag(object_.at(key), field(key), v)) throw RecipeError{};
+        return v;
     }
 
     std::string string(const char* key) const {
-        const Json& value = object_.at(key);
-        if (!value.is_string()) {
-            throw RecipeError{field(key), "must be a text"};
-        }
-        return value.get<std::string>();
+        std::string v;
+        if (!reader_.read_text(object_.at(key), field(key), v)) throw RecipeError{};
+        return v;
     }
 
     FieldReader object(const char* key) const {
         const Json& value = object_.at(key);
         if (!value.is_object()) {
-            throw RecipeError{field(key), "must be an object"};
+            throw RecipeError{field(key), "must be an object, not " + DataReader::describe(value)};
         }
-        return FieldReader(value, field(key) + ".", file_, clip_);
+        return FieldReader(value, field(key), reader_);
     }
 
     // Unknown fields are most often typos ("lenght"); they are reported and ignored.
-    void warn_unknown(std::initializer_list<std::string_view> known) const {
-        for (auto it = object_.begin(); it != object_.end(); ++it) {
-            if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
-                Log::warning(std::string(file_) + ": clip \"" + std::string(clip_) + "\", field \"" + path_ + it.key() +
-                             "\": unknown field, ignored.");
-            }
-        }
-    }
+    void warn_unknown(std::initializer_list<std::string_view> known) const { reader_.unknown_keys(object_, path_, known); }
 
 private:
     const Json& object_;
     std::string path_;
-    std::string_view file_;
-    std::string_view clip_;
+    DataReader& reader_;
+};
+
+constexpr NamedValue<SoundRecipe::Waveform> kWaveforms[] = {
+    {"sine", SoundRecipe::Waveform::Sine},         {"square", SoundRecipe::Waveform::Square},
+    {"saw", SoundRecipe::Waveform::Saw},           {"triangle", SoundRecipe::Waveform::Triangle},
+    {"noise", SoundRecipe::Waveform::Noise},
+};
+constexpr NamedValue<SoundRecipe::FilterType> kFilterTypes[] = {
+    {"lowpass", SoundRecipe::FilterType::LowPass},
+    {"highpass", SoundRecipe::FilterType::HighPass},
+    {"bandpass", SoundRecipe::FilterType::BandPass},
 };
 
 SoundRecipe::Waveform parse_waveform(const FieldReader& reader) {
+    SoundRecipe::Waveform wave = SoundRecipe::Waveform::Sine;
     if (!reader.has("wave")) {
         throw RecipeError{reader.field("wave"), "is missing (sine, square, saw, triangle or noise)"};
     }
-    std::string name = reader.string("wave");
-    if (name == "sine") return SoundRecipe::Waveform::Sine;
-    if (name == "square") return SoundRecipe::Waveform::Square;
-    if (name == "saw") return SoundRecipe::Waveform::Saw;
-    if (name == "triangle") return SoundRecipe::Waveform::Triangle;
-    if (name == "noise") return SoundRecipe::Waveform::Noise;
-    throw RecipeError{reader.field("wave"), "unknown waveform \"" + name + "\" (use sine, square, saw, triangle or noise)"};
+    if (!reader.reader().read_choice(reader.at("wave"), reader.field("wave"), wave,
+                                     std::span<const NamedValue<SoundRecipe::Waveform>>(kWaveforms))) {
+        throw RecipeError{};
+    }
+    return wave;
 }
 
 SoundRecipe::Filter parse_filter(const FieldReader& reader) {
@@ -129,15 +121,9 @@ SoundRecipe::Filter parse_filter(const FieldReader& reader) {
     if (!reader.has("type")) {
         throw RecipeError{reader.field("type"), "is missing (lowpass, highpass or bandpass)"};
     }
-    std::string type = reader.string("type");
-    if (type == "lowpass") {
-        filter.type = SoundRecipe::FilterType::LowPass;
-    } else if (type == "highpass") {
-        filter.type = SoundRecipe::FilterType::HighPass;
-    } else if (type == "bandpass") {
-        filter.type = SoundRecipe::FilterType::BandPass;
-    } else {
-        throw RecipeError{reader.field("type"), "unknown filter \"" + type + "\" (use lowpass, highpass or bandpass)"};
+    if (!reader.reader().read_choice(reader.at("type"), reader.field("type"), filter.type,
+                                     std::span<const NamedValue<SoundRecipe::FilterType>>(kFilterTypes))) {
+        throw RecipeError{};
     }
     filter.cutoff_hz = static_cast<float>(reader.required_number("cutoff", 20.0, 20000.0));
     filter.cutoff_end_hz = static_cast<float>(reader.number("cutoff_end", 0.0, 20.0, 20000.0));
@@ -367,11 +353,12 @@ double echo_tail_seconds(const SoundRecipe::Echo& echo) {
     return repeats * echo.delay_seconds;
 }
 
-SoundRecipe parse_clip(const std::string& name, const Json& json, int sample_rate, std::string_view file) {
+SoundRecipe parse_clip(const std::string& name, const Json& json, int sample_rate, DataReader& data) {
+    const std::string clip = DataReader::path("clips", name);
     if (!json.is_object()) {
-        throw RecipeError{"", "the clip must be an object"};
+        throw RecipeError{clip, "must be an object, not " + DataReader::describe(json)};
     }
-    FieldReader reader(json, "", file, name);
+    FieldReader reader(json, clip, data);
     reader.warn_unknown({"tempo", "loop", "duration", "peak", "seed", "layers", "filter", "echo", "comment"});
 
     SoundRecipe recipe;
@@ -384,7 +371,7 @@ SoundRecipe parse_clip(const std::string& name, const Json& json, int sample_rat
     if (reader.has("seed")) {
         double seed = reader.number("seed", 0.0, 0.0, 4294967295.0);
         if (seed != std::floor(seed)) {
-            throw RecipeError{"seed", "must be a whole number"};
+            throw RecipeError{reader.field("seed"), "must be a whole number"};
         }
         recipe.seed = static_cast<std::uint32_t>(seed);
     } else {
@@ -399,23 +386,23 @@ SoundRecipe parse_clip(const std::string& name, const Json& json, int sample_rat
     if (reader.has("echo")) recipe.echo = parse_echo(reader.object("echo"));
 
     if (!reader.has("layers")) {
-        throw RecipeError{"layers", "is missing"};
+        throw RecipeError{reader.field("layers"), "is missing"};
     }
     const Json& layers = reader.at("layers");
     if (!layers.is_array() || layers.empty()) {
-        throw RecipeError{"layers", "must be a list of at least one layer"};
+        throw RecipeError{reader.field("layers"), "must be a list of at least one layer"};
     }
     if (layers.size() > static_cast<std::size_t>(kMaxLayers)) {
-        throw RecipeError{"layers", "has more than " + std::to_string(kMaxLayers) + " layers"};
+        throw RecipeError{reader.field("layers"), "has more than " + std::to_string(kMaxLayers) + " layers"};
     }
     double end = 0.0;
     double tail = echo_tail_seconds(recipe.echo);
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        std::string path = "layers[" + std::to_string(i) + "]";
+        const std::string path = DataReader::index(reader.field("layers"), i);
         if (!layers[i].is_object()) {
-            throw RecipeError{path, "must be an object"};
+            throw RecipeError{path, "must be an object, not " + DataReader::describe(layers[i])};
         }
-        recipe.layers.push_back(parse_layer(FieldReader(layers[i], path + ".", file, name), beat_seconds));
+        recipe.layers.push_back(parse_layer(FieldReader(layers[i], path, data), beat_seconds));
         const SoundRecipe::Layer& layer = recipe.layers.back();
         end = std::max(end, layer.end_seconds);
         double layer_tail = layer.envelope.release + echo_tail_seconds(layer.echo);
@@ -424,10 +411,10 @@ SoundRecipe parse_clip(const std::string& name, const Json& json, int sample_rat
         }
     }
     if (recipe.loop && recipe.duration_seconds <= 0.0 && end <= 0.0) {
-        throw RecipeError{"duration", "a loop needs a duration or a sequence to take its length from"};
+        throw RecipeError{reader.field("duration"), "a loop needs a duration or a sequence to take its length from"};
     }
     if (recipe.duration_seconds <= 0.0 && end + tail > kMaxClipSeconds) {
-        throw RecipeError{"layers", "make the clip longer than " + format_number(kMaxClipSeconds) + " seconds"};
+        throw RecipeError{reader.field("layers"), "make the clip longer than " + format_number(kMaxClipSeconds) + " seconds"};
     }
     return recipe;
 }
@@ -462,33 +449,25 @@ std::optional<float> SoundRecipeParser::note_frequency(std::string_view name) {
 
 std::vector<SoundRecipe> SoundRecipeParser::parse(std::string_view json_text, std::string_view file_label) {
     std::vector<SoundRecipe> recipes;
-    const std::string file(file_label);
-    Json root = Json::parse(json_text.begin(), json_text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        Log::error(file + ": not valid JSON; no sound clips are loaded. Check the file with a JSON validator.");
-        return recipes;
-    }
-    if (!root.is_object() || !root.contains("clips") || !root.at("clips").is_object()) {
-        Log::error(file + ": expected an object with a \"clips\" object; no sound clips are loaded.");
-        return recipes;
-    }
+    DataIssues issues;
+    DataReader reader{std::string(file_label), issues};
+    const std::optional<Json> root = reader.parse_object(json_text, "with a \"clips\" object");
+    if (!root) return recipes;
+    const Json* clips = reader.object(*root, "", "clips", Need::Required, "{\"click\": {...}}");
+    if (!clips) return recipes;
+    reader.unknown_keys(*root, "", {"sample_rate", "clips", "comment"});
     int sample_rate = 44100;
-    if (root.contains("sample_rate")) {
-        const Json& rate = root.at("sample_rate");
-        if (!rate.is_number_integer() || rate.get<long long>() < 8000 || rate.get<long long>() > 96000) {
-            Log::error(file + ": field \"sample_rate\" must be a whole number between 8000 and 96000; using 44100.");
-        } else {
-            sample_rate = rate.get<int>();
-        }
+    if (!reader.whole(*root, "", "sample_rate", sample_rate, 8000, 96000)) {
+        reader.warning("sample_rate", "using 44100");
     }
-    for (auto it = root.at("clips").begin(); it != root.at("clips").end(); ++it) {
+    for (auto it = clips->begin(); it != clips->end(); ++it) {
         try {
-            recipes.push_back(parse_clip(it.key(), it.value(), sample_rate, file));
+            recipes.push_back(parse_clip(it.key(), it.value(), sample_rate, reader));
         } catch (const RecipeError& error) {
-            std::string field = error.field.empty() ? "" : ", field \"" + error.field + "\"";
-            Log::error(file + ": clip \"" + it.key() + "\"" + field + ": " + error.problem + ". The clip is skipped.");
+            if (!error.problem.empty()) reader.error(error.field, error.problem);
+            reader.warning(DataReader::path("clips", it.key()), "the clip is skipped");
         } catch (const Json::exception& error) {
-            Log::error(file + ": clip \"" + it.key() + "\": " + error.what() + ". The clip is skipped.");
+            reader.error(DataReader::path("clips", it.key()), std::string(error.what()) + "; the clip is skipped");
         }
     }
     return recipes;
