@@ -13,6 +13,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "localization/ZephLocalizeMe.h"
 #include "game/screens/GameScreenTemplates.h"
+#include "game/tutorial/TutorTemplates.h"
 #include "menu/MenuTemplates.h"
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
@@ -66,6 +67,7 @@ void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
 void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
     Game::RegisterGameScreenTemplates(engine);
+    Game::Tutorial::RegisterTutorTemplates(engine);
     Skins::RegisterSkinTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();

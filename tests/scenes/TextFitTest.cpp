@@ -62,7 +62,8 @@ const std::set<std::string> kNotShownYet = {
     "garage_build", "garage_stage_locked", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
     "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
     "race_hint_steer", "race_finish", "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
-    "tutor_car_race",
+    "tutor_car_race", "tutor_button_go", "car_name_thunder", "car_name_roadster", "car_name_zippy",
+    "race_location_city", "race_location_desert", "race_location_seaside",
 };
 
 std::vector<std::string> DictionaryKeys() {
