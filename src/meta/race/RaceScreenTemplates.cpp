@@ -113,7 +113,7 @@ void BuildHint(GameObject* parent, ScreenGameMetaRace& screen, const Game::TextL
     Image* right = Picture(h, "Right", "icon_arrow", kWhite, {80, 80});
     Place(&right->game_object(), {1.0f, 0.5f}, {-70, 0}, {80, 80});
     auto* text = WidgetFactory::label(h, texts(kHintSteerKey), 46);
-    text->set_wrap(false);  // one line: a long translation shrinks instead
+    text->set_wrap(true);  // a long translation takes two lines
     rect_of(&text->game_object())->stretch({130, 6, 130, 0});
     screen._helperTextCanvasGroup = hint;
     hint->set_alpha(0.0f);
