@@ -118,6 +118,7 @@ private:
     bool HandleRaceScene();
     void KeepDriving();
     void FinishRace();
+    void ShootRace(MetaRace::MetaRaceGame& game);
     bool HandleWinScreen();
     bool HandleUnlockScreen();
     // In the menu: a visit of the skin shop when a skin is affordable. False when there is

@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "game/screens/ScreenWin.h"
+#include "gui/GUIController.h"
+#include "meta/race/FinishPlatform.h"
 #include "meta/race/CarRaceModel.h"
 #include "meta/race/InputsController.h"
 #include "meta/race/LevelController.h"
@@ -180,13 +183,32 @@ bool AutoPlay::HandleRaceScene() {
         }
         _raceNumber = Data::DataManager::Instance().LastMetaRaceLevel() + 1;
         _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
+        ShootRace(*game);
         return true;
     }
     // The last coins may have been taken in the finish's own step.
     _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
     _raceFinished = true;
+    // The race's win screen, once it has faded in (the player looks at it a while before tapping).
+    auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
+    if (win && win->IsShowed() && win->CurrentPhase() == Game::ScreenWin::Phase::Open && _bonusWait == 11) {
+        Shoot("race_win.png");
+    }
     HandleWinScreen();
     return true;
+}
+
+void AutoPlay::ShootRace(MetaRaceGame& game) {
+    // A third of the way to the finish, once in each location: "race_drive_city.png", ...
+    auto* level = game.LevelController();
+    MetaRace::CarRaceModel* car = game.RaceCar();
+    if (_options.shotsDir.empty() || !level || !car || !level->FinishPlatform() || !level->_levelSettings) return;
+    const float finish = level->FinishPlatform()->transform().position().z;
+    if (!(car->transform().position().z > finish / 3.0f)) return;
+    std::string where = level->_levelSettings->NameKey();
+    const std::string prefix = "race_location_";
+    if (where.rfind(prefix, 0) == 0) where = where.substr(prefix.size());
+    if (!where.empty()) Shoot("race_drive_" + where + ".png");
 }
 
 } // namespace Common::BaseLogic::Tools

@@ -148,14 +148,12 @@ void CarRaceModel::Move() {
         _curPos = std::clamp(_startPosX + _sizeRoad * _moveDirection.x, _minX, _maxX);
         next.x = _curPos;
         const float dx = next.x - _lastPosition.x;
+        // x grew: towards the right turn; x fell or stayed: towards the left one (a change of
+        // side first snaps the turn to 0)
         if (dx > 0.0f) {
             _currentAngelRotate = std::clamp(_currentAngelRotate + turn, 0.0f, _angelRotate);
-        } else if (dx < 0.0f) {
-            _currentAngelRotate = std::clamp(_currentAngelRotate - turn, -_angelRotate, 0.0f);
         } else {
-            // Moving straight on: the model comes back to straight at the same rate.
-            _currentAngelRotate = _currentAngelRotate > 0.0f ? std::max(0.0f, _currentAngelRotate - turn)
-                                                             : std::min(0.0f, _currentAngelRotate + turn);
+            _currentAngelRotate = std::clamp(_currentAngelRotate - turn, -_angelRotate, 0.0f);
         }
     } else {
         // 4. straight on, the model straight

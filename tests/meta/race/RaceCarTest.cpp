@@ -189,10 +189,12 @@ TEST_F(RaceCar, LiftingTheFingerKeepsTheCarsPlaceAndAPressOnTheInterfaceIsNoDrag
     step(2);
     EXPECT_NEAR(car.transform().position().x, 5.0f, 1e-4f);
     EXPECT_GT(car.CurrentAngelRotate(), 0.0f) << "the model turned into the move";
-    // Held still: the car keeps its x and the model comes back to straight.
+    // Held still: the car keeps its x and the model turns towards its left turn, as far as it goes.
     step(3);
     EXPECT_NEAR(car.transform().position().x, 5.0f, 1e-4f);
-    EXPECT_EQ(car.CurrentAngelRotate(), 0.0f);
+    EXPECT_LT(car.CurrentAngelRotate(), 0.0f);
+    step(60);
+    EXPECT_EQ(car.CurrentAngelRotate(), -car._angelRotate);
     Finger(635.0f, false);
     step(2);
     EXPECT_EQ(inputs.MoveDirectHorizontal(), 0.0f);
