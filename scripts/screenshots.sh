@@ -5,7 +5,8 @@
 # first level washed by hand and its coins flying into the counter, then the automatic player's
 # levels (washing in the four sceneries, the ring where the water lands, the dirt finder, a night
 # wash before and after, the game screen mid-wash, the win screen, the skin unlock screen at 50 %
-# and at 100 %, the skin shop and its roulette). Needs the build (scripts/build.sh) and Xvfb
+# and at 100 %, the skin shop and its roulette), and a race in each of its three locations with
+# its win screen. Needs the build (scripts/build.sh) and Xvfb
 # (scripts/deps.sh installs it). Every picture comes from the game's own screenshot support
 # (--screenshot, --autoplay-shots).
 set -euo pipefail
@@ -87,5 +88,19 @@ for picture in game_screen win_screen unlock_skin unlock_skin_50 shop_skins shop
   if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$picture.png"; fi
 done
 rm -rf "$shots"
+
+# The race in its three locations (races 1, 2 and 3: the city, the desert, the seaside), each
+# from a player one level away from it, pictured a third of the way to the finish; the first
+# race's win screen.
+for race in 0 1 2; do
+  bash tests/cli/race_profile.sh "$data" 0 "$race"
+  shots="$(mktemp -d)"
+  run --language EN --ads-fill never --autoplay --levels 2 --seed 5 --autoplay-shots "$shots"
+  for picture in "$shots"/race_drive_*.png; do
+    if [ -f "$picture" ]; then cp "$picture" "$out/"; fi
+  done
+  if [ "$race" = 0 ] && [ -f "$shots/race_win.png" ]; then cp "$shots/race_win.png" "$out/race_win.png"; fi
+  rm -rf "$shots"
+done
 
 rm -rf "$data"

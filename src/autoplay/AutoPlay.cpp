@@ -1,4 +1,5 @@
 #include "autoplay/AutoPlay.h"
+#include "autoplay/RaceAutoPlayer.h"
 
 #include "core/GameManager.h"
 #include "engine/runtime/Engine.h"
@@ -141,15 +142,18 @@ void AutoPlay::Feed() {
         --_waitFrames;
         // The washer keeps its finger moving even while the player thinks about buttons.
         if (_washer && !_levelEnded) _washer->Feed();
+        KeepDriving();
         return;
     }
     if (HandlePolicy()) return;
+    if (HandleRaceScene()) return;
     HandleWashScene();
 }
 
 bool AutoPlay::HandleAdvertisement() {
     if (!_ads || !_ads->is_full_screen_open()) return false;
     if (_washer) _washer->Release();
+    if (_racer) _racer->Release();
     if (_waitFrames > 0) {
         --_waitFrames;
         return true;
@@ -420,7 +424,7 @@ void AutoPlay::FinishLevel() {
 }
 
 std::int64_t AutoPlay::ExpectedBalance() const {
-    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins;
+    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid + _racePaid - _spentOnSkins;
 }
 
 std::int64_t AutoPlay::Payable(std::int64_t amount) {
@@ -440,11 +444,12 @@ std::string AutoPlay::Summary() const {
     s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
       << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
       << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
-      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected;
+      << " + bonuses " << _bonusesPaid << " + race coins " << _racePaid << " - skins " << _spentOnSkins << " = "
+      << expected;
     if (_unpaid > 0) s << " (" << _unpaid << " not paid at the money limit)";
     s << ", balance " << balance
       << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "
-      << _skinsUnlocked;
+      << _skinsUnlocked << "; races " << _races;
     return s.str();
 }
 

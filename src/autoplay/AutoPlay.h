@@ -41,8 +41,13 @@ class WashAutoPlayer;
 namespace Common::BaseLogic::Scenes {
 class MainGame;
 }
+namespace Common::BaseLogic::MetaRace {
+class MetaRaceGame;
+}
 
 namespace Common::BaseLogic::Tools {
+
+class RaceAutoPlayer;
 
 class AutoPlay {
 public:
@@ -88,6 +93,9 @@ public:
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
+    // Races driven to the finish, and what their coins paid by the player's own count.
+    [[nodiscard]] int Races() const { return _races; }
+    [[nodiscard]] std::int64_t RacePaid() const { return _racePaid; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
     // reward and every bonus the win screen promised, less every price paid in the shop. At the
     // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
@@ -105,6 +113,12 @@ private:
     bool HandleAdvertisement();
     bool HandlePolicy();
     bool HandleWashScene();
+    // The race scene (RaceAutoPlayer.cpp): drives the race, then answers its win screen; the
+    // race's line when its scene goes. KeepDriving steers on while the player waits between taps.
+    bool HandleRaceScene();
+    void KeepDriving();
+    void FinishRace();
+    void ShootRace(MetaRace::MetaRaceGame& game);
     bool HandleWinScreen();
     bool HandleUnlockScreen();
     // In the menu: a visit of the skin shop when a skin is affordable. False when there is
@@ -163,6 +177,15 @@ private:
     std::int64_t _unpaid = 0;
     double _simulatedStart = -1.0;
     double _wallStart = -1.0;           // steady clock seconds at the first level
+    // The race being driven.
+    engine::Ref<MetaRace::MetaRaceGame> _race;
+    std::unique_ptr<RaceAutoPlayer> _racer;
+    bool _raceFinished = false;
+    int _raceNumber = 0;
+    std::string _raceLocation;
+    std::int64_t _bonusesBeforeRace = 0;
+    int _races = 0;
+    std::int64_t _racePaid = 0;         // the coins of the races, as far as the wallet takes them
     std::vector<std::string> _shot;     // pictures taken
     int _stepSeen = -1;                 // the wash step being watched for the game screen's picture
     double _stepStart = 0.0;

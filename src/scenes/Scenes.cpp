@@ -18,6 +18,7 @@
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
 #include "scenes/MainGame.h"
+#include "scenes/RaceScene.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "gui/loading/ScreenLoadingScene.h"
@@ -86,7 +87,7 @@ void RegisterAll(engine::Engine& engine) {
     });
     scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
     scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
-    scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
+    RegisterRaceScene(engine);
 }
 
 const char* FirstScene() { return kPolicy; }

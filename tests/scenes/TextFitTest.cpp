@@ -24,6 +24,7 @@
 #include "localization/ZephLocalizeMe.h"
 #include "localization/ZephTextSource.h"
 #include "menu/MenuTemplates.h"
+#include "meta/race/RaceScreenTemplates.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
@@ -61,7 +62,7 @@ const std::set<std::string> kNotShownYet = {
     "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_title", "garage_stage",
     "garage_build", "garage_stage_locked", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
     "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
-    "race_hint_steer", "race_finish", "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
+    "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
     "tutor_car_race", "tutor_button_go", "car_name_thunder", "car_name_roadster", "car_name_zippy",
     "race_location_city", "race_location_desert", "race_location_seaside",
 };
@@ -166,6 +167,7 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         Game::BuildScreenWin(*winRoot, lang.Lookup());
         GameObject* shopRoot = Layout("ScreenShopHoseSkin");
         Skins::BuildScreenShopHoseSkin(*shopRoot, lang.Lookup());
+        MetaRace::BuildScreenGameMetaRace(*Layout("ScreenGameMetaRace"), lang.Lookup());
         GameObject* unlockRoot = Layout("ScreenUnlockSkin");
         Skins::BuildScreenUnlockSkin(*unlockRoot, lang.Lookup());
         engine::Templates::find("ScreenFakeLoading")->instantiate(Layout("ScreenFakeLoading"));
