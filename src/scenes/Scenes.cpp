@@ -17,7 +17,9 @@
 #include "menu/MenuTemplates.h"
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
+#include "scenes/GarageScene.h"
 #include "scenes/MainGame.h"
+#include "meta/garage/GarageTemplates.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "gui/loading/ScreenLoadingScene.h"
@@ -68,6 +70,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
     Game::RegisterGameScreenTemplates(engine);
     Game::Tutorial::RegisterTutorTemplates(engine);
+    MetaGarage::RegisterGarageTemplates(engine);
     Skins::RegisterSkinTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
@@ -84,7 +87,10 @@ void RegisterAll(engine::Engine& engine) {
         AddDeveloperTools();
         BuildMainScene();
     });
-    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
+    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) {
+        AddDeveloperTools();
+        BuildGarageScene();
+    });
     scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
     scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
 }
