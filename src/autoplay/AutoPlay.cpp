@@ -1,6 +1,8 @@
 #include "autoplay/AutoPlay.h"
 #include "autoplay/RaceAutoPlayer.h"
 
+#include "autoplay/GarageAutoPlayer.h"
+
 #include "core/GameManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
@@ -63,6 +65,9 @@ bool Usable(const engine::ui::Button* button) {
 
 AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options)
     : _engine(engine), _ads(ads), _options(std::move(options)), _random(static_cast<std::uint32_t>(_options.seed)) {
+    _garage = std::make_unique<GarageAutoPlayer>(
+        _random, [this](engine::ui::Button* button) { return Tap(button); }, [this](const std::string& line) { Print(line); },
+        [this](const std::string& name) { Shoot(name); });
     _hook = _engine.add_hook(engine::FramePhase::Input, [this] { Feed(); });
     // The pictures' folder is made when it is missing; without it no picture could be written.
     if (!_options.shotsDir.empty()) {
@@ -147,6 +152,12 @@ void AutoPlay::Feed() {
     }
     if (HandlePolicy()) return;
     if (HandleRaceScene()) return;
+    // A level left for a side game counts as won before that game is played.
+    if (_inLevel && !_game) {
+        FinishLevel();
+        if (_done) return;
+    }
+    if (_garage->Feed()) return;
     HandleWashScene();
 }
 
@@ -424,7 +435,7 @@ void AutoPlay::FinishLevel() {
 }
 
 std::int64_t AutoPlay::ExpectedBalance() const {
-    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid + _racePaid - _spentOnSkins;
+    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid + _racePaid - _spentOnSkins - _garage->Spent();
 }
 
 std::int64_t AutoPlay::Payable(std::int64_t amount) {
@@ -444,12 +455,14 @@ std::string AutoPlay::Summary() const {
     s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
       << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
       << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
-      << " + bonuses " << _bonusesPaid << " + race coins " << _racePaid << " - skins " << _spentOnSkins << " = "
+      << " + bonuses " << _bonusesPaid << " + race coins " << _racePaid << " - skins " << _spentOnSkins << " - garage "
+      << _garage->Spent() << " = "
       << expected;
     if (_unpaid > 0) s << " (" << _unpaid << " not paid at the money limit)";
     s << ", balance " << balance
       << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "
-      << _skinsUnlocked << "; races " << _races;
+      << _skinsUnlocked << "; garage visits " << _garage->Visits() << " (models bought " << _garage->ModelsBought()
+      << ", switched " << _garage->Switches() << "); races " << _races;
     return s.str();
 }
 

@@ -48,6 +48,7 @@ class MetaRaceGame;
 namespace Common::BaseLogic::Tools {
 
 class RaceAutoPlayer;
+class GarageAutoPlayer;
 
 class AutoPlay {
 public:
@@ -91,13 +92,16 @@ public:
     // Money spent by the automatic player on skins, and the skins it unlocked.
     [[nodiscard]] std::int64_t SpentOnSkins() const { return _spentOnSkins; }
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
+    // The garage's part: its visits, and the prices paid there.
+    [[nodiscard]] const GarageAutoPlayer& Garage() const { return *_garage; }
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
     // Races driven to the finish, and what their coins paid by the player's own count.
     [[nodiscard]] int Races() const { return _races; }
     [[nodiscard]] std::int64_t RacePaid() const { return _racePaid; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
-    // reward and every bonus the win screen promised, less every price paid in the shop. At the
+    // reward and every bonus the win screen promised, less every price paid in the shop and in the
+    // garage. At the
     // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
     [[nodiscard]] std::int64_t ExpectedBalance() const;
     // Rewards and bonuses the wallet did not take because the balance was at its limit.
@@ -192,6 +196,7 @@ private:
     int _rouletteFrames = 0;
     int _unlockLooks = 0;
     int _halfLooks = 0;
+    std::unique_ptr<GarageAutoPlayer> _garage;
 };
 
 } // namespace Common::BaseLogic::Tools

@@ -17,8 +17,10 @@
 #include "menu/MenuTemplates.h"
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
+#include "scenes/GarageScene.h"
 #include "scenes/MainGame.h"
 #include "scenes/RaceScene.h"
+#include "meta/garage/GarageTemplates.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "gui/loading/ScreenLoadingScene.h"
@@ -69,6 +71,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
     Game::RegisterGameScreenTemplates(engine);
     Game::Tutorial::RegisterTutorTemplates(engine);
+    MetaGarage::RegisterGarageTemplates(engine);
     Skins::RegisterSkinTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
@@ -85,7 +88,10 @@ void RegisterAll(engine::Engine& engine) {
         AddDeveloperTools();
         BuildMainScene();
     });
-    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
+    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) {
+        AddDeveloperTools();
+        BuildGarageScene();
+    });
     scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
     RegisterRaceScene(engine);
 }

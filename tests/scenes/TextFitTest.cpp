@@ -23,8 +23,16 @@
 #include "localization/LocalizationSource.h"
 #include "localization/ZephLocalizeMe.h"
 #include "localization/ZephTextSource.h"
+#include "game/tutorial/ScreenTutor.h"
+#include "game/tutorial/TutorController.h"
+#include "game/tutorial/TutorTemplates.h"
+#include "game/tutorial/TutorTip.h"
 #include "menu/MenuTemplates.h"
 #include "meta/race/RaceScreenTemplates.h"
+#include "meta/garage/GarageAssets.h"
+#include "meta/garage/GarageTemplates.h"
+#include "meta/garage/ScreenGameMetaGarage.h"
+#include "meta/garage/StageMetaGarageButton.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
@@ -59,11 +67,11 @@ constexpr const char* kWideNumber = "1234";
 // the car, the race and their tips) and words kept for screens to come.
 const std::set<std::string> kNotShownYet = {
     "tap_to_play", "button_back", "button_close", "label_in_use", "label_locked", "shop_buy", "shop_watch_video",
-    "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_title", "garage_stage",
-    "garage_build", "garage_stage_locked", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
+    "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_stage",
+    "garage_build", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
     "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
-    "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
-    "tutor_car_race", "tutor_button_go", "car_name_thunder", "car_name_roadster", "car_name_zippy",
+    "race_collected", "tutor_garage_build", "tutor_car_upgrade",
+    "tutor_car_race", "car_name_thunder", "car_name_roadster", "car_name_zippy",
     "race_location_city", "race_location_desert", "race_location_seaside",
 };
 
@@ -151,6 +159,11 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
     const auto skins = Skins::SkinsHoseConfig::LoadDefault();
     ASSERT_NE(skins, nullptr);
     const Ads::AdsConfig ads = Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath());
+    const auto garageContent = MetaGarage::LoadGarageContent();
+    ASSERT_GT(garageContent->stages->Count(), 0);
+    auto* garageTips = engine::GameObject::create("GarageTips")->add_component<Game::Tutorial::TutorController>();
+    garageTips->Load(Game::Tutorial::TutorController::TipsPath("game_meta_garage"));
+    ASSERT_NE(garageTips->GetTutorTip(0), nullptr);
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Language lang(code);
@@ -170,6 +183,10 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         MetaRace::BuildScreenGameMetaRace(*Layout("ScreenGameMetaRace"), lang.Lookup());
         GameObject* unlockRoot = Layout("ScreenUnlockSkin");
         Skins::BuildScreenUnlockSkin(*unlockRoot, lang.Lookup());
+        GameObject* garageRoot = Layout("ScreenGameMetaGarage");
+        MetaGarage::BuildScreenGameMetaGarage(*garageRoot, lang.Lookup());
+        GameObject* tutorRoot = Layout("ScreenTutor");
+        Game::Tutorial::BuildScreenTutor(*tutorRoot, lang.Lookup());
         engine::Templates::find("ScreenFakeLoading")->instantiate(Layout("ScreenFakeLoading"));
         Scenes::BuildLoadingLook();
         Scenes::BuildComingSoonLook();
@@ -200,6 +217,18 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         for (const auto& key : {unlock->_hintKey, unlock->_readyKey}) add(unlock->_hintText.get(), key, lang.Look(key));
         auto* win = winRoot->get_component<Game::ScreenWin>();
         add(win->_titleText.get(), "title_win_race", Game::NumberedText(lang.Look("title_win_race"), 1234));
+        // The garage: each stage's name on every stage button, the garage tip in the bubble.
+        auto* garage = garageRoot->get_component<MetaGarage::ScreenGameMetaGarage>();
+        for (const auto& stage : garageContent->stages->StageDataset()) {
+            for (const auto& button : garage->_stageButtons) add(button->_nameText.get(), stage.NameKey(), lang.Look(stage.NameKey()));
+        }
+        auto* tip = tutorRoot->get_component_in_children<Game::Tutorial::TutorTip>();
+        ASSERT_NE(tip, nullptr);
+        for (const auto& data : garageTips->_tutorTipDataset) {
+            if (!data || data->_message.empty()) continue;
+            add(data->_tipType == Game::Tutorial::TipType::OnlyText ? tip->_messageText.get() : tip->_dialogText.get(), data->_message,
+                lang.Look(data->_message));
+        }
         auto* window = view->windowPortrait.get();
         add(window->headerText.get(), "header_text", window->headerText->text());
         add(window->mainText.get(), "main_text", window->mainText->text());

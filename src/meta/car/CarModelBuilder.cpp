@@ -22,34 +22,7 @@ namespace {
 using Game::Content::MaterialKind;
 using engine::render::MeshData;
 
-// One mesh of a body or variant: its pieces of one material kind, painted or not, merged.
-struct Piece {
-    MaterialKind kind = MaterialKind::Paint;
-    bool painted = false;
-    std::shared_ptr<const engine::render::Mesh> mesh;
-};
-
-std::vector<Piece> Merge(const std::vector<CarPieceDescription>& pieces, engine::render::Aabb& bounds) {
-    std::vector<std::pair<Piece, MeshData>> merged;
-    for (const CarPieceDescription& piece : pieces) {
-        Game::Content::PartDescription part = piece.part;
-        if (piece.painted) part.color = glm::vec4(1.0f);
-        MeshData placed = Skins::PlacePart(part, glm::vec3(0.0f));
-        for (const glm::vec3& p : placed.positions) bounds.expand(p);
-        auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
-            return m.first.kind == part.material && m.first.painted == piece.painted;
-        });
-        // Appending to an empty mesh would drop its colours, so a group's first piece is taken whole.
-        if (it == merged.end()) merged.emplace_back(Piece{part.material, piece.painted, nullptr}, std::move(placed));
-        else it->second.append(placed);
-    }
-    std::vector<Piece> out;
-    for (auto& [piece, data] : merged) {
-        piece.mesh = std::make_shared<const engine::render::Mesh>(std::move(data));
-        out.push_back(piece);
-    }
-    return out;
-}
+using Piece = CarMeshPiece;
 
 struct Variant {
     TypeUpgradeCarEnum upgrade;
@@ -71,22 +44,6 @@ struct ShowModel {
     std::vector<CameraSettingData> cameras;
 };
 
-// The renderers of `pieces` on children of `parent`; the painted ones are added to `painted`.
-void AddPieces(engine::GameObject& parent, const std::vector<Piece>& pieces, const glm::vec4& paint,
-               std::vector<engine::Ref<engine::render::MeshRenderer>>& painted) {
-    for (const Piece& piece : pieces) {
-        const std::string name = piece.painted ? "Paint" : std::string(Game::Content::MaterialName(piece.kind));
-        auto* go = engine::GameObject::create(name, &parent);
-        auto* renderer = go->add_component<engine::render::MeshRenderer>();
-        renderer->mesh = piece.mesh;
-        renderer->material = Skins::MaterialFinish(piece.painted ? MaterialKind::Paint : piece.kind);
-        if (piece.painted) {
-            renderer->material.base_color = paint;
-            painted.emplace_back(renderer);
-        }
-    }
-}
-
 template <class Part>
 void AddPart(engine::GameObject& root, std::vector<engine::Ref<Part>>& list, TypeUpgradeCarEnum upgrade,
              engine::GameObject* object) {
@@ -106,13 +63,13 @@ CarModel& BuildShowModel(engine::GameObject& root, const ShowModel& show) {
 
     std::vector<engine::Ref<engine::render::MeshRenderer>> painted;
     auto* body = engine::GameObject::create("Body", &root);
-    AddPieces(*body, show.body, show.paint, painted);
+    AddCarPieceRenderers(*body, show.body, show.paint, painted);
     for (const Category& category : show.categories) {
         auto* holder = engine::GameObject::create(category.holder, &root);
         for (std::size_t i = 0; i < category.variants.size(); ++i) {
             const Variant& variant = category.variants[i];
             auto* object = engine::GameObject::create(UpgradeName(variant.upgrade), holder);
-            AddPieces(*object, variant.pieces, show.paint, painted);
+            AddCarPieceRenderers(*object, variant.pieces, show.paint, painted);
             object->set_active(i == 0);
             switch (category.category) {
             case TypeCategoryUpgradeCarEnum::FrontBumper: AddPart(root, upgrade->_frontBumperUpgradeParts, variant.upgrade, object); break;
@@ -136,13 +93,50 @@ CarModel& BuildShowModel(engine::GameObject& root, const ShowModel& show) {
 
 } // namespace
 
+std::vector<CarMeshPiece> MergeCarPieces(const std::vector<CarPieceDescription>& pieces, engine::render::Aabb& bounds) {
+    std::vector<std::pair<CarMeshPiece, MeshData>> merged;
+    for (const CarPieceDescription& piece : pieces) {
+        Game::Content::PartDescription part = piece.part;
+        if (piece.painted) part.color = glm::vec4(1.0f);
+        MeshData placed = Skins::PlacePart(part, glm::vec3(0.0f));
+        for (const glm::vec3& p : placed.positions) bounds.expand(p);
+        auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
+            return m.first.kind == part.material && m.first.painted == piece.painted;
+        });
+        // Appending to an empty mesh would drop its colours, so a group's first piece is taken whole.
+        if (it == merged.end()) merged.emplace_back(CarMeshPiece{part.material, piece.painted, nullptr}, std::move(placed));
+        else it->second.append(placed);
+    }
+    std::vector<CarMeshPiece> out;
+    for (auto& [piece, data] : merged) {
+        piece.mesh = std::make_shared<const engine::render::Mesh>(std::move(data));
+        out.push_back(piece);
+    }
+    return out;
+}
+
+void AddCarPieceRenderers(engine::GameObject& parent, const std::vector<CarMeshPiece>& pieces, const glm::vec4& paint,
+                          std::vector<engine::Ref<engine::render::MeshRenderer>>& painted) {
+    for (const CarMeshPiece& piece : pieces) {
+        const std::string name = piece.painted ? "Paint" : std::string(Game::Content::MaterialName(piece.kind));
+        auto* go = engine::GameObject::create(name, &parent);
+        auto* renderer = go->add_component<engine::render::MeshRenderer>();
+        renderer->mesh = piece.mesh;
+        renderer->material = Skins::MaterialFinish(piece.painted ? MaterialKind::Paint : piece.kind);
+        if (piece.painted) {
+            renderer->material.base_color = paint;
+            painted.emplace_back(renderer);
+        }
+    }
+}
+
 CarModelTemplates CarModelBuilder::Build(const CarModelDescription& description, RaceCarFitter fitter) {
     CarModelTemplates out;
     auto show = std::make_shared<ShowModel>();
     show->car = description.car;
     show->paint = description.paint;
     show->cameras = description.cameras;
-    show->body = Merge(description.body, out.bounds);
+    show->body = MergeCarPieces(description.body, out.bounds);
     const std::pair<TypeCategoryUpgradeCarEnum, const char*> holders[] = {
         {TypeCategoryUpgradeCarEnum::FrontBumper, "FrontBumpers"},
         {TypeCategoryUpgradeCarEnum::RearBumper, "RearBumpers"},
@@ -152,7 +146,7 @@ CarModelTemplates CarModelBuilder::Build(const CarModelDescription& description,
     for (const auto& [category, holder] : holders) {
         Category c{category, holder, {}};
         for (const CarVariantDescription& variant : description.Variants(category)) {
-            c.variants.push_back({variant.upgrade, Merge(variant.pieces, out.bounds)});
+            c.variants.push_back({variant.upgrade, MergeCarPieces(variant.pieces, out.bounds)});
         }
         show->categories.push_back(std::move(c));
     }

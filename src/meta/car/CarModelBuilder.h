@@ -22,12 +22,34 @@
 #include "engine/object/Template.h"
 #include "engine/render/Geometry.h"
 #include "meta/car/CarModelDescription.h"
+#include "engine/object/Ref.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SceneComponents.h"
+
+#include <memory>
+#include <vector>
 
 #include <functional>
 
 namespace Common::BaseLogic::MetaCar {
 
 class CarModel;
+
+// One mesh of a body or variant: its pieces of one material kind, painted or not, merged. The
+// garage's models are made the same way.
+struct CarMeshPiece {
+    Game::Content::MaterialKind kind = Game::Content::MaterialKind::Paint;
+    bool painted = false;
+    std::shared_ptr<const engine::render::Mesh> mesh;
+};
+// The pieces' meshes, one per material kind and one for the painted pieces (whose vertex colour
+// is white, so that the renderer's base colour is the paint); `bounds` grows by every piece.
+[[nodiscard]] std::vector<CarMeshPiece> MergeCarPieces(const std::vector<CarPieceDescription>& pieces,
+                                                       engine::render::Aabb& bounds);
+// A renderer a piece on new children of `parent`; the painted ones wear `paint` and are added to
+// `painted`.
+void AddCarPieceRenderers(engine::GameObject& parent, const std::vector<CarMeshPiece>& pieces, const glm::vec4& paint,
+                          std::vector<engine::Ref<engine::render::MeshRenderer>>& painted);
 
 // Fits the race layer's components onto a new race model (root) whose visible car is `model`.
 using RaceCarFitter = std::function<void(engine::GameObject& root, CarModel& model)>;

@@ -57,8 +57,9 @@ const NumberRange kPlace = NumberRange::between(-100.0, 100.0);
 const NumberRange kAngle = NumberRange::between(-720.0, 720.0);
 const NumberRange kSize = {0.0, 20.0, true, false};
 
-// One piece; false (reported) when it cannot be used. A mirrored piece adds its copy too.
-bool ReadPiece(DataReader& r, const Json& v, const std::string& field, std::vector<CarPieceDescription>& out) {
+} // namespace
+
+bool ReadCarPiece(DataReader& r, const Json& v, const std::string& field, std::vector<CarPieceDescription>& out) {
     if (!v.is_object()) {
         r.error(field, "must be an object like {\"shape\": \"box\", \"size\": [1, 0.2, 0.5]}");
         return false;
@@ -101,10 +102,11 @@ bool ReadPiece(DataReader& r, const Json& v, const std::string& field, std::vect
     return true;
 }
 
-// A list of pieces; every broken one is reported and left out.
-void ReadPieces(DataReader& r, const Json& list, const std::string& field, std::vector<CarPieceDescription>& out) {
-    for (std::size_t i = 0; i < list.size(); ++i) ReadPiece(r, list[i], DataReader::index(field, i), out);
+void ReadCarPieces(DataReader& r, const Json& list, const std::string& field, std::vector<CarPieceDescription>& out) {
+    for (std::size_t i = 0; i < list.size(); ++i) ReadCarPiece(r, list[i], DataReader::index(field, i), out);
 }
+
+namespace {
 
 void ReadVariants(DataReader& r, const Json& root, const char* key, TypeCategoryUpgradeCarEnum category,
                   std::vector<CarVariantDescription>& out) {
@@ -130,7 +132,7 @@ void ReadVariants(DataReader& r, const Json& root, const char* key, TypeCategory
         }
         variant.upgrade = *upgrade;
         if (const Json* parts = r.list(v, field, "parts", Need::Required)) {
-            ReadPieces(r, *parts, DataReader::path(field, "parts"), variant.pieces);
+            ReadCarPieces(r, *parts, DataReader::path(field, "parts"), variant.pieces);
         }
         if (variant.pieces.empty()) {
             r.error(field, "keeps no piece, so " + name + " would show nothing; it is left out");
@@ -217,7 +219,7 @@ std::optional<CarModelDescription> CarModelReader::Parse(std::string_view text, 
     out.car = *type;
     r.color(*root, "", "paint", out.paint);
     if (const Json* body = r.list(*root, "", "body", Need::Required, "[{\"shape\": \"rounded_box\", ...}]")) {
-        ReadPieces(r, *body, "body", out.body);
+        ReadCarPieces(r, *body, "body", out.body);
     }
     if (out.body.empty()) {
         r.error("body", "keeps no piece; a car needs a body");

@@ -74,6 +74,15 @@ struct CarModelDescription {
     [[nodiscard]] const CarVariantDescription* FindVariant(TypeUpgradeCarEnum upgrade) const;
 };
 
+// Reads a piece as the model files write it (at `field`, "body[2]") into `out`; false, reported
+// with the file and the field, when it cannot be used. A mirrored piece adds its copy too. The
+// garage's model files use the same pieces.
+bool ReadCarPiece(engine::DataReader& r, const nlohmann::json& value, const std::string& field,
+                  std::vector<CarPieceDescription>& out);
+// The same for a list of pieces; every broken one is reported and left out.
+void ReadCarPieces(engine::DataReader& r, const nlohmann::json& list, const std::string& field,
+                   std::vector<CarPieceDescription>& out);
+
 class CarModelReader {
 public:
     // Reads the JSON text of a model; `file` names it in the messages. Empty (reported) when the
