@@ -1,4 +1,5 @@
 #include "autoplay/AutoPlay.h"
+#include "autoplay/CarAutoPlayer.h"
 
 #include "core/GameManager.h"
 #include "engine/runtime/Engine.h"
@@ -73,9 +74,15 @@ AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Op
             _options.shotsDir.clear();
         }
     }
+    _car = std::make_unique<CarAutoPlayer>(
+        _engine, CarAutoPlayer::Hands{[this](engine::ui::Button* b) { return Tap(b); }, [this](const std::string& n) { Shoot(n); },
+                                      [this](const std::string& line) { Print(line); }, [this](double p) { return Chance(p); },
+                                      !_options.shotsDir.empty()});
 }
 
 AutoPlay::~AutoPlay() { _engine.remove_hook(_hook); }
+
+std::int64_t AutoPlay::SpentOnCar() const { return _car ? _car->Spent() : 0; }
 
 bool AutoPlay::Chance(double p) { return _random.Value() < static_cast<float>(p); }
 int AutoPlay::Between(int lo, int hi) { return _random.Range(lo, hi + 1); }
@@ -144,6 +151,7 @@ void AutoPlay::Feed() {
         return;
     }
     if (HandlePolicy()) return;
+    if (_car->Handle()) return;
     HandleWashScene();
 }
 
@@ -420,7 +428,7 @@ void AutoPlay::FinishLevel() {
 }
 
 std::int64_t AutoPlay::ExpectedBalance() const {
-    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins;
+    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins - SpentOnCar();
 }
 
 std::int64_t AutoPlay::Payable(std::int64_t amount) {
@@ -440,7 +448,7 @@ std::string AutoPlay::Summary() const {
     s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
       << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
       << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
-      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected;
+      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " - car parts " << SpentOnCar() << " = " << expected;
     if (_unpaid > 0) s << " (" << _unpaid << " not paid at the money limit)";
     s << ", balance " << balance
       << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "

@@ -44,6 +44,8 @@ class MainGame;
 
 namespace Common::BaseLogic::Tools {
 
+class CarAutoPlayer;
+
 class AutoPlay {
 public:
     struct Options {
@@ -86,10 +88,13 @@ public:
     // Money spent by the automatic player on skins, and the skins it unlocked.
     [[nodiscard]] std::int64_t SpentOnSkins() const { return _spentOnSkins; }
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
+    // Money spent on the car's parts, as the car scene's price tags said.
+    [[nodiscard]] std::int64_t SpentOnCar() const;
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
-    // reward and every bonus the win screen promised, less every price paid in the shop. At the
+    // reward and every bonus the win screen promised, less every price paid in the shop and for
+    // the car's parts. At the
     // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
     [[nodiscard]] std::int64_t ExpectedBalance() const;
     // Rewards and bonuses the wallet did not take because the balance was at its limit.
@@ -169,6 +174,7 @@ private:
     int _rouletteFrames = 0;
     int _unlockLooks = 0;
     int _halfLooks = 0;
+    std::unique_ptr<CarAutoPlayer> _car;  // the car scene's visits
 };
 
 } // namespace Common::BaseLogic::Tools

@@ -373,16 +373,7 @@ engine::Task<void> MainGame::InitialScreens() {
     if (!self) co_return;
 
     if (topScreen) {
-        engine::Ref<Data::DataManager> dm(&Data::DataManager::Instance());
-        topScreen->Init(
-            [dm](Data::IMoneyListener* l) {
-                if (!dm) return std::int64_t{0};
-                dm->AddMoneyListener(l);
-                return dm->Money();
-            },
-            [dm](Data::IMoneyListener* l) {
-                if (dm) dm->RemoveMoneyListener(l);
-            },
+        topScreen->InitWallet(
             // The coins of a won level are held back from the counter until they fly in.
             [self](UI::IRewardListener* l) {
                 if (!self) return std::int64_t{0};

@@ -17,6 +17,7 @@
 #include "menu/MenuTemplates.h"
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
+#include "scenes/CarScene.h"
 #include "scenes/MainGame.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
@@ -85,7 +86,7 @@ void RegisterAll(engine::Engine& engine) {
         BuildMainScene();
     });
     scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
-    scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
+    RegisterCarScene(engine);
     scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
 }
 
