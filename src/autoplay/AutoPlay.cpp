@@ -215,6 +215,7 @@ bool AutoPlay::HandleWashScene() {
         _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
                                                          _options.screen * glm::vec2(0.5f, 0.45f));
         _balanceBefore = dm.Money();
+        _carSpentBefore = SpentOnCar();
         if (_startMoney < 0) {
             _startMoney = dm.Money();
             _simulatedStart = _engine.time().unscaled_time();
@@ -227,6 +228,7 @@ bool AutoPlay::HandleWashScene() {
     if (HandleShop()) return true;
     if (menu && Scenes::MainGame::MenuIsInteractive()) {
         _balanceBefore = dm.Money();
+        _carSpentBefore = SpentOnCar();
         Tap(menu->_startButton.get());
         return true;
     }
@@ -410,7 +412,9 @@ void AutoPlay::FinishLevel() {
     if (!_levelEnded) return;  // a restart: nothing was won
     _levelEnded = false;
     const std::int64_t balance = Data::DataManager::Instance().Money();
-    _current.reward = balance - _balanceBefore;
+    // The level's line is told once the next scene is over: what the car's parts cost meanwhile
+    // is not taken off the level's reward.
+    _current.reward = balance - _balanceBefore + (SpentOnCar() - _carSpentBefore);
     _current.balance = balance;
     _earned += _current.reward;
     _levels.push_back(_current);

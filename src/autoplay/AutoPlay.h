@@ -147,6 +147,7 @@ private:
     double _endedAt = -1.0;             // game time the level ended
     LevelRecord _current;
     std::int64_t _balanceBefore = 0;
+    std::int64_t _carSpentBefore = 0;
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
     bool _bonusTried = false;          // the bonus was asked for once in this level
     VideoFor _videoFor = VideoFor::Nothing;

@@ -206,14 +206,18 @@ void MetaCarGame::OnArrived() {
         return;
     }
     const TypeCarEnum car = upgrades->CurrentTypeCar();
-    const auto& slots = screen->PartUpgradeButtons();
     if (TutorialDue()) {
-        OnShowTutor(slots.empty() || !slots.front() ? nullptr : &slots.front()->game_object(), screen->MainBackButtonTransform());
-    }
-    if (_tutorialRunning) {
-        // The tutorial's tip points at the first colour.
+        // The tutorial paints the car: its tip points at the colour it gives (the first slot
+        // when the offer has no such colour).
         screen->OnOpenCategoryUpgrade(car, TypeCategoryUpgradeCarEnum::Color);
-    } else if (isNew) {
+        const auto& slots = screen->PartUpgradeButtons();
+        engine::GameObject* target = slots.empty() || !slots.front() ? nullptr : &slots.front()->game_object();
+        for (const auto& slot : slots) {
+            if (slot && slot->Entry() && slot->Entry()->TypeUpgradeCar() == kTutorialColour) target = &slot->game_object();
+        }
+        OnShowTutor(target, screen->MainBackButtonTransform());
+    }
+    if (!_tutorialRunning && isNew) {
         screen->OnOpenCategoryUpgrade(car, categories[static_cast<std::size_t>(index)].TypeCategoryUpgradeCar());
     }
     screen->UpdateButtons();
