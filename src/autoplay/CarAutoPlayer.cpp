@@ -244,6 +244,18 @@ bool CarAutoPlayer::Look(ScreenGameMetaCar& screen) {
     if (_hands.pictures && _looked != _category && screen.OpenCategory() && static_cast<int>(*screen.OpenCategory()) == _looked) {
         if (Shoot(screen)) return true;
     }
+    // And the category list, back at the overview.
+    const std::string list = "car_categories.png";
+    if (_hands.pictures && std::find(_shots.begin(), _shots.end(), list) == _shots.end()) {
+        if (screen.IsUpgradePanelOpen()) {
+            if (!screen._showStageButtons.empty() && _hands.tap(screen._showStageButtons.front().get())) _settle = kSettleFrames;
+            return true;
+        }
+        _shots.push_back(list);
+        _hands.shoot(list);
+        _settle = 4;
+        return true;
+    }
     _step = Step::Leaving;
     return true;
 }

@@ -9,7 +9,7 @@
 // shows the part as bought. One line a visit goes out through `print`:
 //   car: Thunder  FrontBumper  bought FrontBumper3 for 350  balance 1250  -> race
 // With pictures asked for, it takes car_<Category>.png of each category it looks at (and, when
-// the visit has more than one open category, of one more), and car_tutorial.png.
+// the visit has more than one open category, of one more), car_categories.png of the list and car_tutorial.png.
 //
 // AutoPlay owns it and calls Handle() once a frame when it is free to act; the taps go through
 // AutoPlay's hands (the press and the release on the next frame, then a pause to react).

@@ -65,6 +65,8 @@ void BuildCarScene() {
     car->_upgradeCarConfig = MetaCar::UpgradeCarConfig::LoadDefault();
     car->_visualsConfig = std::make_shared<const Visual::VisualsConfig>(sceneries.config);
     car->_turntable = stage.turntable;
+    // A category's close-up shows its part where the overview shows the car: above the card.
+    car->_categoryPitch = MetaCar::CarStage::ShiftPitch(MetaCar::kCarSettingScreenY, MetaCar::kCarScreenY);
 }
 
 } // namespace Common::BaseLogic::Scenes

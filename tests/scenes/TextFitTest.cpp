@@ -24,6 +24,10 @@
 #include "localization/ZephLocalizeMe.h"
 #include "localization/ZephTextSource.h"
 #include "menu/MenuTemplates.h"
+#include "meta/car/CarScreenTemplates.h"
+#include "meta/car/ScreenGameMetaCar.h"
+#include "meta/car/TypeUpgradeButton.h"
+#include "meta/car/UpgradeCarConfig.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
@@ -59,9 +63,8 @@ constexpr const char* kWideNumber = "1234";
 const std::set<std::string> kNotShownYet = {
     "tap_to_play", "button_back", "button_close", "label_in_use", "label_locked", "shop_buy", "shop_watch_video",
     "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_title", "garage_stage",
-    "garage_build", "garage_stage_locked", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
-    "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
-    "race_hint_steer", "race_finish", "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
+    "garage_build", "garage_stage_locked", "car_upgrade", "car_category_locked", "race_hint_steer", "race_finish",
+    "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
     "tutor_car_race", "tutor_button_go", "car_name_thunder", "car_name_roadster", "car_name_zippy",
     "race_location_city", "race_location_desert", "race_location_seaside",
 };
@@ -150,6 +153,9 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
     const auto skins = Skins::SkinsHoseConfig::LoadDefault();
     ASSERT_NE(skins, nullptr);
     const Ads::AdsConfig ads = Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath());
+    const auto carUpgrades = MetaCar::UpgradeCarConfig::LoadDefault();
+    ASSERT_NE(carUpgrades, nullptr);
+    const auto& carCategories = carUpgrades->CategoryUpgradeCarDataset();
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Language lang(code);
@@ -166,6 +172,8 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         Game::BuildScreenWin(*winRoot, lang.Lookup());
         GameObject* shopRoot = Layout("ScreenShopHoseSkin");
         Skins::BuildScreenShopHoseSkin(*shopRoot, lang.Lookup());
+        GameObject* carRoot = Layout("ScreenGameMetaCar");
+        MetaCar::BuildScreenGameMetaCar(*carRoot, lang.Lookup());
         GameObject* unlockRoot = Layout("ScreenUnlockSkin");
         Skins::BuildScreenUnlockSkin(*unlockRoot, lang.Lookup());
         engine::Templates::find("ScreenFakeLoading")->instantiate(Layout("ScreenFakeLoading"));
@@ -196,6 +204,12 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         for (const auto& s : skins->SkinInformationGameDataset()) add(shop->_skinNameText.get(), s.NameKey(), lang.Look(s.NameKey()));
         auto* unlock = unlockRoot->get_component<Skins::ScreenUnlockSkin>();
         for (const auto& key : {unlock->_hintKey, unlock->_readyKey}) add(unlock->_hintText.get(), key, lang.Look(key));
+        // The car screen: each category's name on its tile and in the upgrade panel's header.
+        auto* car = carRoot->get_component<MetaCar::ScreenGameMetaCar>();
+        for (const auto& category : carCategories) {
+            add(car->_categoryNameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+            for (const auto& tile : car->_typeUpgradeButtons) add(tile->_nameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+        }
         auto* win = winRoot->get_component<Game::ScreenWin>();
         add(win->_titleText.get(), "title_win_race", Game::NumberedText(lang.Look("title_win_race"), 1234));
         auto* window = view->windowPortrait.get();

@@ -103,31 +103,36 @@ GameObject* Badge(GameObject* parent, const char* name, const char* icon, const 
     return &circle->game_object();
 }
 
+// Where tile `index` of a five-tile grid goes (two above, three below, each row centred), from
+// the top middle of its panel, the first row `top` below the top.
+glm::vec2 GridPlace(int index, glm::vec2 size, float top, float rowGap) {
+    const bool first = index < 2;
+    const int column = first ? index : index - 2;
+    const float rowWidth = first ? 2.0f : 3.0f;
+    const float x = (static_cast<float>(column) - (rowWidth - 1.0f) * 0.5f) * (size.x + 30.0f);
+    return {x, -top - (first ? 0.0f : size.y + rowGap)};
+}
+
 // [SECTION] category tiles and tabs
 
 TypeUpgradeButton* CategoryTile(GameObject* panel, int index, const CarTextLookup& texts) {
-    const int column = index < 3 ? index : index - 3;
-    const float rowWidth = index < 3 ? 3.0f : 2.0f;
-    const float x = (static_cast<float>(column) - (rowWidth - 1.0f) * 0.5f) * (kTileSize.x + 30.0f);
-    const float y = -(kHeaderHeight + 30.0f) - static_cast<float>(index < 3 ? 0 : 1) * (kTileSize.y + 28.0f);
     GameObject* root = engine::ui::create_ui_object("Category" + std::to_string(index), panel);
-    Place(root, {0.5f, 1.0f}, {x, y}, kTileSize);
+    Place(root, {0.5f, 1.0f}, GridPlace(index, kTileSize, kHeaderHeight + 30.0f, 28.0f), kTileSize);
     auto* item = root->add_component<TypeUpgradeButton>();
     item->_openButton = Face(root, kTileSize, kFace);
     GameObject* face = &item->_openButton->game_object();
-    auto* icon = Picture(face, "Icon", "", {1, 1, 1, 1}, {176, 176});
-    Centre(&icon->game_object(), {0.5f, 0.5f}, {0, 26}, {176, 176});
+    auto* icon = Picture(face, "Icon", "", {1, 1, 1, 1}, {150, 150});
+    Centre(&icon->game_object(), {0.5f, 0.5f}, {0, 36}, {150, 150});
     item->_iconImage = icon;
-    auto* name = WidgetFactory::label(face, "", 40, Palette::kInk, false);
+    // Room for two lines: some languages' names of the parts are long.
+    auto* name = WidgetFactory::label(face, "", 38, Palette::kInk, false);
     name->set_bold(true);
     name->set_best_fit(true, 24.0f);
-    Place(&name->game_object(), {0.5f, 0.0f}, {0, 12}, {kTileSize.x - 24.0f, 56});
+    Place(&name->game_object(), {0.5f, 0.0f}, {0, 8}, {kTileSize.x - 24.0f, 84});
     item->_nameText = name;
-    // The lock: the tile dimmed, a lock badge and a word on what opens it.
+    // The lock: the tile dimmed (its name still reads through) and a lock badge on its picture.
     auto* veil = Sliced(root, "Lock", "panel", kLockVeil, kTileSize, 1.0f);
-    Centre(Badge(&veil->game_object(), "LockBadge", "icon_lock", Palette::kOrange, 96), {0.5f, 0.5f}, {0, 34}, {96, 96});
-    auto* hint = WidgetFactory::label(&veil->game_object(), texts("label_locked"), 36);
-    Place(&hint->game_object(), {0.5f, 0.0f}, {0, 14}, {kTileSize.x - 24.0f, 52});
+    Centre(Badge(&veil->game_object(), "LockBadge", "icon_lock", Palette::kOrange, 96), {0.5f, 0.5f}, {0, 36}, {96, 96});
     item->_lockTransform = &veil->game_object();
     item->_buttonClickAudioClip = kClick;
     item->_texts = texts;
@@ -157,12 +162,8 @@ TypeUpgradeButton* CategoryTab(GameObject* panel, int index, const CarTextLookup
 // [SECTION] part slots
 
 PartUpgradeButton* PartSlot(GameObject* panel, int index, const CarTextLookup& texts) {
-    const int column = index < 3 ? index : index - 3;
-    const float rowWidth = index < 3 ? 3.0f : 2.0f;
-    const float x = (static_cast<float>(column) - (rowWidth - 1.0f) * 0.5f) * (kSlotSize.x + 30.0f);
-    const float y = -(kHeaderHeight + kTabSize.y + 54.0f) - static_cast<float>(index < 3 ? 0 : 1) * (kSlotSize.y + 24.0f);
     GameObject* root = engine::ui::create_ui_object("Slot" + std::to_string(index), panel);
-    Place(root, {0.5f, 1.0f}, {x, y}, kSlotSize);
+    Place(root, {0.5f, 1.0f}, GridPlace(index, kSlotSize, kHeaderHeight + kTabSize.y + 54.0f, 24.0f), kSlotSize);
     auto* slot = root->add_component<PartUpgradeButton>();
     Image* faceImage = nullptr;
     slot->_upgradeButton = Face(root, kSlotSize, kFace, &faceImage);

@@ -63,6 +63,15 @@ void BuildPlate(GameObject* turntable, GameObject* root) {
 
 } // namespace
 
+namespace {
+// Degrees below the view's axis at which a point shows at `screenY` of the height.
+float BelowAxis(float screenY, float fovDegrees) {
+    return glm::degrees(std::atan((2.0f * screenY - 1.0f) * std::tan(glm::radians(fovDegrees) * 0.5f)));
+}
+} // namespace
+
+float CarStage::ShiftPitch(float fromY, float toY, float fovDegrees) { return BelowAxis(toY, fovDegrees) - BelowAxis(fromY, fovDegrees); }
+
 glm::vec3 CarStage::FramingRotation(const glm::vec3& offset, const glm::vec3& focus, float screenY, float fovDegrees) {
     const glm::vec3 to = focus - offset;
     const float length = glm::length(to);
@@ -71,7 +80,7 @@ glm::vec3 CarStage::FramingRotation(const glm::vec3& offset, const glm::vec3& fo
     const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
     const float pitch = glm::degrees(std::asin(glm::clamp(-dir.y, -1.0f, 1.0f)));
     // Looking lower than the focus by this much shows it at screenY.
-    const float below = glm::degrees(std::atan((2.0f * screenY - 1.0f) * std::tan(glm::radians(fovDegrees) * 0.5f)));
+    const float below = BelowAxis(screenY, fovDegrees);
     return {pitch + below, yaw < 0.0f ? yaw + 360.0f : yaw, 0.0f};
 }
 

@@ -31,6 +31,8 @@ class CarTurntable;
 // Where the car's middle shows on screen in the overview, as a share of the height from the bottom.
 inline constexpr float kCarScreenY = 0.74f;
 inline constexpr float kCarSceneFov = 60.0f;
+// Where the car models' camera settings show what they frame (a share of the height from the bottom).
+inline constexpr float kCarSettingScreenY = 0.6f;
 
 struct CarStage {
     engine::Ref<engine::GameObject> root;
@@ -47,6 +49,10 @@ struct CarStage {
     // The rotation (Euler degrees, pitch down positive) of a camera at `offset` from the spawn
     // point that shows `focus` (also from the spawn point) at `screenY` of the screen's height
     // from the bottom, straight ahead across.
+    // Degrees to look lower than a camera that shows its focus at `fromY` of the height, to show
+    // it at `toY` instead.
+    [[nodiscard]] static float ShiftPitch(float fromY, float toY, float fovDegrees = kCarSceneFov);
+
     [[nodiscard]] static glm::vec3 FramingRotation(const glm::vec3& offset, const glm::vec3& focus, float screenY,
                                                    float fovDegrees = kCarSceneFov);
 };

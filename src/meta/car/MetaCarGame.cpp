@@ -230,7 +230,7 @@ void MetaCarGame::ChangeCamera(const std::optional<CameraSettingData>& setting) 
     auto* turntable = _turntable.get();
     if (setting) {
         if (turntable) turntable->Rest();
-        if (camera) camera->ToCarPosition(setting->OffsetCamera, setting->RotationCamera);
+        if (camera) camera->ToCarPosition(setting->OffsetCamera, setting->RotationCamera + glm::vec3(_categoryPitch, 0.0f, 0.0f));
     } else {
         if (turntable) turntable->Spin();
         if (camera) camera->ToGaragePosition();

@@ -85,6 +85,10 @@ public:
     float _startSliderValue = 0.0f;
     // Seconds between the camera's arrival at the overview and the screen.
     float _showDelay = 0.2f;
+    // Degrees the camera looks lower than a category's setting says: the settings centre what
+    // they frame a little above the middle of the screen; the scene's layout wants it higher,
+    // above the card (0: as the settings say).
+    float _categoryPitch = 0.0f;
 
     // [SECTION] the controllers
     [[nodiscard]] UI::FakeLoadingController* FakeLoadingController() const { return _fakeLoadingController.get(); }
