@@ -49,6 +49,7 @@ namespace Common::BaseLogic::Tools {
 
 class RaceAutoPlayer;
 class GarageAutoPlayer;
+class CarAutoPlayer;
 
 class AutoPlay {
 public:
@@ -94,14 +95,16 @@ public:
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
     // The garage's part: its visits, and the prices paid there.
     [[nodiscard]] const GarageAutoPlayer& Garage() const { return *_garage; }
+    // Money spent on the car's parts, as the car scene's price tags said.
+    [[nodiscard]] std::int64_t SpentOnCar() const;
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
     // Races driven to the finish, and what their coins paid by the player's own count.
     [[nodiscard]] int Races() const { return _races; }
     [[nodiscard]] std::int64_t RacePaid() const { return _racePaid; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
-    // reward and every bonus the win screen promised, less every price paid in the shop and in the
-    // garage. At the
+    // reward and every bonus the win screen promised and every race coin, less every price paid in
+    // the shop, in the garage and for the car's parts. At the
     // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
     [[nodiscard]] std::int64_t ExpectedBalance() const;
     // Rewards and bonuses the wallet did not take because the balance was at its limit.
@@ -160,6 +163,7 @@ private:
     double _endedAt = -1.0;             // game time the level ended
     LevelRecord _current;
     std::int64_t _balanceBefore = 0;
+    std::int64_t _carSpentBefore = 0;
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
     bool _bonusTried = false;          // the bonus was asked for once in this level
     VideoFor _videoFor = VideoFor::Nothing;
@@ -197,6 +201,7 @@ private:
     int _unlockLooks = 0;
     int _halfLooks = 0;
     std::unique_ptr<GarageAutoPlayer> _garage;
+    std::unique_ptr<CarAutoPlayer> _car;  // the car scene's visits
 };
 
 } // namespace Common::BaseLogic::Tools

@@ -6,7 +6,6 @@
 #include "core/UpdaterController.h"
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
-#include "scenes/PlaceholderGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +17,7 @@
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
 #include "scenes/GarageScene.h"
+#include "scenes/CarScene.h"
 #include "scenes/MainGame.h"
 #include "scenes/RaceScene.h"
 #include "meta/garage/GarageTemplates.h"
@@ -57,14 +57,6 @@ void BuildLoading(const engine::Scene&) {
     engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
-void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
-    AddDeveloperTools();
-    BuildComingSoonLook();
-    auto* game = engine::GameObject::create("Game");
-    game->add_component<UpdaterController>();
-    game->add_component<PlaceholderGame>(scene, returnsToWash);
-}
-
 } // namespace
 
 void RegisterAll(engine::Engine& engine) {
@@ -92,7 +84,7 @@ void RegisterAll(engine::Engine& engine) {
         AddDeveloperTools();
         BuildGarageScene();
     });
-    scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
+    RegisterCarScene(engine);
     RegisterRaceScene(engine);
 }
 

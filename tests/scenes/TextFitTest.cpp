@@ -33,6 +33,10 @@
 #include "meta/garage/GarageTemplates.h"
 #include "meta/garage/ScreenGameMetaGarage.h"
 #include "meta/garage/StageMetaGarageButton.h"
+#include "meta/car/CarScreenTemplates.h"
+#include "meta/car/ScreenGameMetaCar.h"
+#include "meta/car/TypeUpgradeButton.h"
+#include "meta/car/UpgradeCarConfig.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
@@ -68,10 +72,8 @@ constexpr const char* kWideNumber = "1234";
 const std::set<std::string> kNotShownYet = {
     "tap_to_play", "button_back", "button_close", "label_in_use", "label_locked", "shop_buy", "shop_watch_video",
     "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_stage",
-    "garage_build", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
-    "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
-    "race_collected", "tutor_garage_build", "tutor_car_upgrade",
-    "tutor_car_race", "car_name_thunder", "car_name_roadster", "car_name_zippy",
+    "garage_build", "car_upgrade", "car_category_locked", "race_collected", "tutor_garage_build",
+    "tutor_car_upgrade", "tutor_car_race", "car_name_thunder", "car_name_roadster", "car_name_zippy",
     "race_location_city", "race_location_desert", "race_location_seaside",
 };
 
@@ -164,6 +166,9 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
     auto* garageTips = engine::GameObject::create("GarageTips")->add_component<Game::Tutorial::TutorController>();
     garageTips->Load(Game::Tutorial::TutorController::TipsPath("game_meta_garage"));
     ASSERT_NE(garageTips->GetTutorTip(0), nullptr);
+    const auto carUpgrades = MetaCar::UpgradeCarConfig::LoadDefault();
+    ASSERT_NE(carUpgrades, nullptr);
+    const auto& carCategories = carUpgrades->CategoryUpgradeCarDataset();
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Language lang(code);
@@ -181,6 +186,8 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         GameObject* shopRoot = Layout("ScreenShopHoseSkin");
         Skins::BuildScreenShopHoseSkin(*shopRoot, lang.Lookup());
         MetaRace::BuildScreenGameMetaRace(*Layout("ScreenGameMetaRace"), lang.Lookup());
+        GameObject* carRoot = Layout("ScreenGameMetaCar");
+        MetaCar::BuildScreenGameMetaCar(*carRoot, lang.Lookup());
         GameObject* unlockRoot = Layout("ScreenUnlockSkin");
         Skins::BuildScreenUnlockSkin(*unlockRoot, lang.Lookup());
         GameObject* garageRoot = Layout("ScreenGameMetaGarage");
@@ -189,7 +196,6 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         Game::Tutorial::BuildScreenTutor(*tutorRoot, lang.Lookup());
         engine::Templates::find("ScreenFakeLoading")->instantiate(Layout("ScreenFakeLoading"));
         Scenes::BuildLoadingLook();
-        Scenes::BuildComingSoonLook();
         auto* policyTexts = engine::GameObject::create("PolicyTexts")->add_component<ZephTools::ZephTextSource>();
         policyTexts->Source().resource = "Localization";
         policyTexts->Source().runtimeLanguageDefinition = false;
@@ -215,6 +221,12 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         for (const auto& s : skins->SkinInformationGameDataset()) add(shop->_skinNameText.get(), s.NameKey(), lang.Look(s.NameKey()));
         auto* unlock = unlockRoot->get_component<Skins::ScreenUnlockSkin>();
         for (const auto& key : {unlock->_hintKey, unlock->_readyKey}) add(unlock->_hintText.get(), key, lang.Look(key));
+        // The car screen: each category's name on its tile and in the upgrade panel's header.
+        auto* car = carRoot->get_component<MetaCar::ScreenGameMetaCar>();
+        for (const auto& category : carCategories) {
+            add(car->_categoryNameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+            for (const auto& tile : car->_typeUpgradeButtons) add(tile->_nameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+        }
         auto* win = winRoot->get_component<Game::ScreenWin>();
         add(win->_titleText.get(), "title_win_race", Game::NumberedText(lang.Look("title_win_race"), 1234));
         // The garage: each stage's name on every stage button, the garage tip in the bubble.
@@ -264,7 +276,7 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
 
         // [SECTION] the toasts, each in the pill it sizes for itself
         const std::string toasts[] = {shop->_keyNotMoney, std::string(Game::kVideoFailedKey), std::string(Game::kVideoSkippedKey),
-                                      ads.msgError, ads.msgSkipped, "coming_soon",
+                                      ads.msgError, ads.msgSkipped,
                                       std::string(Common::BaseLogic::Data::DataManager::kCannotSaveKey)};
         auto& toast = engine::ui::Toast::instance();
         for (const std::string& key : toasts) {
