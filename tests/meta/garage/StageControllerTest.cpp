@@ -232,6 +232,21 @@ TEST_F(StageControllerTest, AVideoModelIsHadOnlyWhenTheVideoWasWatchedToTheEnd) 
     EXPECT_EQ(InUse(0), 2);
 }
 
+TEST_F(StageControllerTest, AVideoWatchedAfterTheSceneWentStillStoresTheModel) {
+    Save(1, 0);
+    auto* stages = Make(Stages(3));
+    MakeController();
+    Outcome outcome;
+    Buy(*stages, 0, 2, outcome);
+    engine::destroy(&stages->game_object());
+    step();
+    ASSERT_TRUE(EndRewardedVideo(true));
+    EXPECT_EQ(InUse(0), 2);
+    const std::vector<int> bought = Bought(0);
+    EXPECT_NE(std::find(bought.begin(), bought.end(), 2), bought.end());
+    EXPECT_EQ(data().CurrentStageMetaGarage(), 1) << "no stage is built by it";
+}
+
 TEST_F(StageControllerTest, NoVideosOrAModelNeitherBoughtNorFreeChangeNothing) {
     Save(0, 0);
     auto* stages = Make(Stages(3));
