@@ -85,8 +85,9 @@ Garage::CameraSystem::MainMetaGarageCamera* BuildCamera(engine::GameObject* cent
     camera->_menuOffset = {14.0f, 11.0f, -26.0f};
     camera->_menuRotation = LookingAt(camera->_menuOffset, 10.0f);
     camera->_smoothMenuSpeed = 0.01f;
-    camera->_garageOffset = {8.5f, 7.5f, -19.0f};
-    camera->_garageRotation = LookingAt(camera->_garageOffset, 12.0f);
+    // The screen's card covers the lower 60 % of the window: the garage stands in the band above it.
+    camera->_garageOffset = {9.5f, 8.5f, -22.0f};
+    camera->_garageRotation = LookingAt(camera->_garageOffset, 17.0f);
     camera->_smoothGarageSpeed = 1.3f;
     camera->_smoothCarSpeed = 0.9f;
     camera->_smoothSpeed = 6.0f;
