@@ -5,8 +5,9 @@
 # first level washed by hand and its coins flying into the counter, then the automatic player's
 # levels (washing in the four sceneries, the ring where the water lands, the dirt finder, a night
 # wash before and after, the game screen mid-wash, the win screen, the skin unlock screen at 50 %
-# and at 100 %, the skin shop and its roulette), and a race in each of its three locations with
-# its win screen. Needs the build (scripts/build.sh) and Xvfb
+# and at 100 %, the skin shop and its roulette), the car scene (the tutorial, two categories, the
+# category list), and a race in each of its three locations with its win screen. Needs the build
+# (scripts/build.sh) and Xvfb
 # (scripts/deps.sh installs it). Every picture comes from the game's own screenshot support
 # (--screenshot, --autoplay-shots).
 set -euo pipefail
@@ -102,5 +103,21 @@ for race in 0 1 2; do
   if [ "$race" = 0 ] && [ -f "$shots/race_win.png" ]; then cp "$shots/race_win.png" "$out/race_win.png"; fi
   rm -rf "$shots"
 done
+# The car scene: a first visit (the tutorial over the first colour) and a later one (the front
+# bumpers open, a part bought; the colours and the category list looked at), from the players
+# the car tests use.
+cars="$(mktemp -d)"
+bash tests/cli/car_data.sh "$cars"
+for visit in first-visit dressing; do
+  shots="$(mktemp -d)"
+  DISPLAY="$display" ./build/carwash --data-dir "$cars/$visit" --language EN --ads-fill never --autoplay --levels 1 \
+    --seed 11 --autoplay-shots "$shots" 2>&1 | grep -E "Took screenshot|Screenshot failed" || true
+  for picture in car_tutorial car_FrontBumper car_Color car_categories; do
+    name="$(echo "$picture" | sed 's/FrontBumper/front_bumper/; s/Color/color/')"
+    if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$name.png"; fi
+  done
+  rm -rf "$shots"
+done
+rm -rf "$cars"
 
 rm -rf "$data"

@@ -150,12 +150,13 @@ TEST_F(CarSceneTest, AVisitOpensItsNewCategoryAtOnceStoresItAndResetsTheCounter)
                 }
             }
         }
+        // Through the tutorial (its end leads into the race), or out by the exit.
+        engine::Ref<MetaCar::MetaCarGame> visit(game);
         if (c.tutorial) {
-            // Through the tutorial: its end leads into the race.
             EXPECT_TRUE(CloseTip());
             EXPECT_TRUE(CloseTip());
         }
-        game->OnCheckLoadMeta();
+        if (visit) visit->OnCheckLoadMeta();
         ASSERT_TRUE(step_until([&] { return scene() != Scenes::kGameMetaCar; }, 300));
     }
 }
@@ -203,10 +204,13 @@ TEST_F(CarSceneTest, TheFirstVisitsTutorialGivesTheColourShownOwnedAtOnceThenLea
         EXPECT_NE(slot->State(), PartUpgradeButton::SlotState::FreeInUse) << MetaCar::UpgradeName(slot->Entry()->TypeUpgradeCar());
     }
 
-    // Tip 1 is the dialog; its button starts the race.
+    // Tip 1 is the dialog; its button starts the race (the scene may be gone a frame later).
+    engine::Ref<MetaCar::MetaCarGame> visit(game);
     ASSERT_TRUE(CloseTip());
-    EXPECT_FALSE(game->IsTutorialRunning());
-    EXPECT_EQ(game->LeftTo(), MetaCar::MetaCarGame::Exit::Race);
+    if (visit) {
+        EXPECT_FALSE(visit->IsTutorialRunning());
+        EXPECT_EQ(visit->LeftTo(), MetaCar::MetaCarGame::Exit::Race);
+    }
     ASSERT_TRUE(step_until([&] { return scene() == Scenes::kGameMetaRace; }, 300));
     EXPECT_EQ(GameManager::Instance().CurrentTypeGame(), TypeGameEnum::MetaRace);
 

@@ -23,6 +23,10 @@ using engine::render::MeshRenderer;
 constexpr glm::vec3 kFocus{0.0f, 0.75f, 0.0f};
 constexpr float kPlateRadius = 3.1f;
 constexpr float kPlateHeight = 0.18f;
+// The plinth stands on the floor and the plate's top above the plinth's: no two surfaces share a
+// height (they would flicker where they meet).
+constexpr float kPlinthHeight = 0.1f;
+constexpr float kPlateTop = 0.14f;
 
 Material Lit(const glm::vec3& rgb, float gloss) {
     Material m;
@@ -46,11 +50,12 @@ void AddMesh(GameObject* parent, const char* name, engine::render::MeshData data
 // The turning plate: a dark disc with a yellow rim and stripes, on a wider plinth whose light
 // edge stands out from the floor.
 void BuildPlate(GameObject* turntable, GameObject* root) {
-    AddMesh(root, "Plinth", P::cylinder(kPlateRadius + 0.35f, 0.1f, 72), Lit({0.93f, 0.95f, 0.98f}, 0.35f), {0, -kPlateHeight + 0.05f, 0});
+    AddMesh(root, "Plinth", P::cylinder(kPlateRadius + 0.35f, kPlinthHeight, 72), Lit({0.93f, 0.95f, 0.98f}, 0.35f),
+            {0, kPlinthHeight * 0.5f, 0});
     Material glow;
     glow.base_color = {0.45f, 0.80f, 1.0f, 1.0f};
     glow.unlit = true;
-    AddMesh(root, "Glow", P::torus(kPlateRadius + 0.35f, 0.035f, 96, 8), glow, {0, -kPlateHeight + 0.1f, 0});
+    AddMesh(root, "Glow", P::torus(kPlateRadius + 0.35f, 0.035f, 96, 8), glow, {0, kPlinthHeight, 0});
     AddMesh(turntable, "Plate", P::cylinder(kPlateRadius, kPlateHeight, 72), Lit({0.24f, 0.29f, 0.34f}, 0.45f), {0, -kPlateHeight * 0.5f, 0});
     AddMesh(turntable, "Rim", P::torus(kPlateRadius, 0.06f, 96, 10), Lit({1.0f, 0.78f, 0.24f}, 0.5f), {0, -0.02f, 0});
     const Material stripe = Lit({1.0f, 0.78f, 0.24f}, 0.4f);
@@ -88,6 +93,7 @@ CarStage CarStage::Build(bool drawing) {
     CarStage stage;
     GameObject* root = GameObject::create("CarStage");
     GameObject* turntableObject = GameObject::create("Turntable", root);
+    turntableObject->transform().set_local_position({0.0f, kPlateTop, 0.0f});
     auto* turntable = turntableObject->add_component<CarTurntable>();
     GameObject* spawn = GameObject::create("Spawn", turntableObject);
     if (drawing) BuildPlate(turntableObject, root);

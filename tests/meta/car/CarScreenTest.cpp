@@ -6,6 +6,7 @@
 #include "engine/ui/WidgetFactory.h"
 #include "meta/car/CarFixture.h"
 #include "meta/car/CarScreenTemplates.h"
+#include "meta/car/CarTurntable.h"
 #include "meta/car/PartUpgradeButton.h"
 #include "meta/car/ScreenGameMetaCar.h"
 #include "meta/car/TypeUpgradeButton.h"
@@ -253,6 +254,46 @@ TEST_F(CarScreenTest, TheButtonsLeaveRaceAndGoBackToTheListWithTheOverviewCamera
     screen->_raceButton->click();
     EXPECT_EQ(races_, 1);
     EXPECT_EQ(screen->MainBackButtonTransform(), &screen->_exitMenuButtons.front()->game_object());
+}
+
+} // namespace
+
+// [SECTION] the turntable
+
+namespace {
+
+// The camera settings frame the car in its rest pose: a close-up must find the car there, from
+// wherever the overview's spin left it, by the short way round, and stay.
+TEST(CarTurntable, AfterSpinningItTurnsBackToItsRestAngleTheShortWayAndStays) {
+    engine::Engine eng{std::make_unique<engine::HeadlessSoundService>()};
+    for (float restAngle : {0.0f, 90.0f, 350.0f}) {
+        SCOPED_TRACE(restAngle);
+        MetaCar::CarTurntable* turntable = nullptr;
+        {
+            engine::WorldBatch batch(eng.world());
+            turntable = engine::GameObject::create("Turntable")->add_component<MetaCar::CarTurntable>();
+        }
+        turntable->_restAngle = restAngle;
+        turntable->Spin();
+        for (int i = 0; i < 60 * 17; ++i) eng.tick(1.0f / 60.0f);
+        EXPECT_GT(std::abs(turntable->Angle() - restAngle), 1.0f) << "it turned";
+        EXPECT_FALSE(turntable->IsAtRest());
+        turntable->Rest();
+        float travelled = 0.0f;
+        float last = turntable->Angle();
+        for (int i = 0; i < 60 * 4; ++i) {
+            eng.tick(1.0f / 60.0f);
+            float d = std::fmod(turntable->Angle() - last + 540.0f, 360.0f) - 180.0f;
+            travelled += std::abs(d);
+            last = turntable->Angle();
+        }
+        EXPECT_TRUE(turntable->IsAtRest());
+        EXPECT_LE(travelled, 180.5f) << "the short way round";
+        eng.tick(1.0f / 60.0f);
+        EXPECT_TRUE(turntable->IsAtRest());
+        engine::destroy(&turntable->game_object());
+        eng.tick(1.0f / 60.0f);
+    }
 }
 
 } // namespace
