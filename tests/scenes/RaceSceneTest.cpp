@@ -186,8 +186,10 @@ TEST_F(RaceSceneTest, LeavingWithinTheDelayBeforeTheWinScreenRunsNothingInTheNex
     ASSERT_NE(game, nullptr);
     Drive();
     ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 60 * 60));
-    // Within the 1.5 s before the win screen the player leaves.
-    game->LoadMenu();
+    // Within the 1.5 s before the win screen the player leaves by the back key.
+    ASSERT_TRUE(RaceScreen() && RaceScreen()->IsShowed());
+    PressBack();
+    EXPECT_FALSE(game->WinShown());
     ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kGameUniversal); }, 900));
     step(3 * 60);
     EXPECT_TRUE(SceneIs(Scenes::kGameUniversal));
