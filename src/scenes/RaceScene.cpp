@@ -67,7 +67,7 @@ glm::vec3 Looking(const glm::vec3& offset, const glm::vec3& at) {
 }
 
 // The chase camera: behind and above the car for the race, the car's front three-quarter while
-// the loading bar fills, and in front of it looking back at the finish.
+// the loading bar fills, and in front of it looking back at it and the finish arch.
 void BuildCamera(engine::GameObject& game) {
     auto* rig = engine::GameObject::create("MainCamera");
     auto* view = rig->add_component<engine::render::CameraView>();
@@ -83,7 +83,9 @@ void BuildCamera(engine::GameObject& game) {
     camera->_menuOffset = {4.6f, 2.3f, 6.4f};
     camera->_menuRotation = Looking(camera->_menuOffset, car);
     camera->_smoothMenuSpeed = 0.8f;
-    camera->_winOffset = {-4.2f, 2.7f, 7.6f};
+    // In front of the car, a little to its side: it stops under the finish arch, and the way
+    // there passes over the car, through the arch's opening.
+    camera->_winOffset = {1.8f, 2.6f, 8.5f};
     camera->_winRotation = Looking(camera->_winOffset, car);
     camera->_smoothWinSpeed = 1.4f;
     camera->_smoothSpeed = 7.0f;

@@ -124,6 +124,8 @@ TEST_F(RaceSceneTest, TheDriverCollectsIntoTheWalletAndTheWinScreenShowsTheSumWi
     EXPECT_EQ(Data().Money(), 500 + coins_);
     EXPECT_EQ(Data().LastMetaRaceLevel(), 1);
     EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Pause);
+    ASSERT_NE(RaceScreen(), nullptr);
+    EXPECT_EQ(RaceScreen()->_progressViewer.CurrentProgress(), 1.0f) << "the bar ends at the flag";
 
     // Crossing the line again, or being told twice, counts nothing more.
     game->EndGame();
