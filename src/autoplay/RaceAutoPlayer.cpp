@@ -193,7 +193,7 @@ bool AutoPlay::HandleRaceScene() {
     // The last coins may have been taken in the finish's own step.
     _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
     _raceFinished = true;
-    if (++_raceEndFrames == 30) Shoot("race_finish.png");
+    if (++_raceEndFrames == 84) Shoot("race_finish.png");  // the camera has swung round by then
     // The race's win screen, once it has faded in (the player looks at it a while before tapping).
     auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
     if (win && win->IsShowed() && win->CurrentPhase() == Game::ScreenWin::Phase::Open && _bonusWait == 11) {

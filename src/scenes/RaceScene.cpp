@@ -83,9 +83,9 @@ void BuildCamera(engine::GameObject& game) {
     camera->_menuOffset = {4.6f, 2.3f, 6.4f};
     camera->_menuRotation = Looking(camera->_menuOffset, car);
     camera->_smoothMenuSpeed = 0.8f;
-    // In front of the car, a little to its side: it stops under the finish arch, and the way
-    // there passes over the car, through the arch's opening.
-    camera->_winOffset = {1.8f, 2.6f, 8.5f};
+    // Straight in front of the car: it stops under the finish arch, and the way there passes
+    // over the car, so through the arch's opening wherever on the road the car is.
+    camera->_winOffset = {0.0f, 3.0f, 9.0f};
     camera->_winRotation = Looking(camera->_winOffset, car);
     camera->_smoothWinSpeed = 1.4f;
     camera->_smoothSpeed = 7.0f;
