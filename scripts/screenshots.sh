@@ -92,7 +92,7 @@ rm -rf "$shots"
 
 # The race in its three locations (races 1, 2 and 3: the city, the desert, the seaside), each
 # from a player one level away from it, pictured a third of the way to the finish; the first
-# race's win screen.
+# race's hint, finish and win screen.
 for race in 0 1 2; do
   bash tests/cli/race_profile.sh "$data" 0 "$race"
   shots="$(mktemp -d)"
@@ -100,7 +100,11 @@ for race in 0 1 2; do
   for picture in "$shots"/race_drive_*.png; do
     if [ -f "$picture" ]; then cp "$picture" "$out/"; fi
   done
-  if [ "$race" = 0 ] && [ -f "$shots/race_win.png" ]; then cp "$shots/race_win.png" "$out/race_win.png"; fi
+  if [ "$race" = 0 ]; then
+    for picture in race_hint race_finish race_win; do
+      if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$picture.png"; fi
+    done
+  fi
   rm -rf "$shots"
 done
 # The car scene: a first visit (the tutorial over the first colour) and a later one (the front

@@ -126,6 +126,7 @@ private:
     void KeepDriving();
     void FinishRace();
     void ShootRace(MetaRace::MetaRaceGame& game);
+    [[nodiscard]] bool ReadingTheRaceHint(MetaRace::MetaRaceGame& game);
     bool HandleWinScreen();
     bool HandleUnlockScreen();
     // In the menu: a visit of the skin shop when a skin is affordable. False when there is
@@ -189,6 +190,10 @@ private:
     engine::Ref<MetaRace::MetaRaceGame> _race;
     std::unique_ptr<RaceAutoPlayer> _racer;
     bool _raceFinished = false;
+    // Taking pictures, the player first reads the race's hint: frames the race screen has shown,
+    // and frames since the finish (for its banner's picture).
+    int _raceScreenFrames = 0;
+    int _raceEndFrames = 0;
     int _raceNumber = 0;
     std::string _raceLocation;
     std::int64_t _bonusesBeforeRace = 0;

@@ -133,6 +133,7 @@ void RaceAutoPlayer::Feed(MetaRaceGame& game, const std::function<void(std::int6
 void AutoPlay::KeepDriving() {
     MetaRaceGame* game = FindRaceGame(_engine);
     if (!_racer || !game || game != _race.get() || !game->IsInitial() || game->IsEndGame()) return;
+    if (ReadingTheRaceHint(*game)) return;
     _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
 }
 
@@ -171,6 +172,8 @@ bool AutoPlay::HandleRaceScene() {
         _bonusTried = false;
         _bonusesBeforeRace = _bonusesPaid;
         _raceFinished = false;
+        _raceScreenFrames = 0;
+        _raceEndFrames = 0;
         if (_startMoney < 0) {
             _startMoney = Data::DataManager::Instance().Money();
             _simulatedStart = _engine.time().unscaled_time();
@@ -182,6 +185,7 @@ bool AutoPlay::HandleRaceScene() {
             _raceLocation = std::string(MetaRace::LevelSystem::TypeLocationName(level->CurrentLevelData().TypeLocation()));
         }
         _raceNumber = Data::DataManager::Instance().LastMetaRaceLevel() + 1;
+        if (ReadingTheRaceHint(*game)) return true;
         _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
         ShootRace(*game);
         return true;
@@ -189,6 +193,7 @@ bool AutoPlay::HandleRaceScene() {
     // The last coins may have been taken in the finish's own step.
     _racer->Feed(*game, [this](std::int64_t cost) { _racePaid += Payable(cost); });
     _raceFinished = true;
+    if (++_raceEndFrames == 84) Shoot("race_finish.png");  // the camera has swung round by then
     // The race's win screen, once it has faded in (the player looks at it a while before tapping).
     auto* win = UI::GUIController::Instance().FoundScreen<Game::ScreenWin>();
     if (win && win->IsShowed() && win->CurrentPhase() == Game::ScreenWin::Phase::Open && _bonusWait == 11) {
@@ -196,6 +201,21 @@ bool AutoPlay::HandleRaceScene() {
     }
     HandleWinScreen();
     return true;
+}
+
+bool AutoPlay::ReadingTheRaceHint(MetaRaceGame& game) {
+    // Only when taking pictures: the player waits for the race screen (at most 10 s) and looks at
+    // its hint a moment before the first drag; otherwise it steers at once.
+    if (_options.shotsDir.empty() || _raceScreenFrames < 0) return false;
+    if (!game.RaceScreenShown()) {
+        if (++_raceScreenFrames > 600) _raceScreenFrames = -1;
+        return _raceScreenFrames >= 0;
+    }
+    if (_raceScreenFrames < 600) _raceScreenFrames = 600;
+    if (++_raceScreenFrames < 660) return true;
+    Shoot("race_hint.png");
+    _raceScreenFrames = -1;
+    return false;
 }
 
 void AutoPlay::ShootRace(MetaRaceGame& game) {

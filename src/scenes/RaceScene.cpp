@@ -67,7 +67,7 @@ glm::vec3 Looking(const glm::vec3& offset, const glm::vec3& at) {
 }
 
 // The chase camera: behind and above the car for the race, the car's front three-quarter while
-// the loading bar fills, and in front of it looking back at the finish.
+// the loading bar fills, and in front of it looking back at it and the finish arch.
 void BuildCamera(engine::GameObject& game) {
     auto* rig = engine::GameObject::create("MainCamera");
     auto* view = rig->add_component<engine::render::CameraView>();
@@ -83,7 +83,9 @@ void BuildCamera(engine::GameObject& game) {
     camera->_menuOffset = {4.6f, 2.3f, 6.4f};
     camera->_menuRotation = Looking(camera->_menuOffset, car);
     camera->_smoothMenuSpeed = 0.8f;
-    camera->_winOffset = {-4.2f, 2.7f, 7.6f};
+    // Straight in front of the car: it stops under the finish arch, and the way there passes
+    // over the car, so through the arch's opening wherever on the road the car is.
+    camera->_winOffset = {0.0f, 3.0f, 9.0f};
     camera->_winRotation = Looking(camera->_winOffset, car);
     camera->_smoothWinSpeed = 1.4f;
     camera->_smoothSpeed = 7.0f;

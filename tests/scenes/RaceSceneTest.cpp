@@ -6,6 +6,7 @@
 #include "autoplay/RaceAutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/types/SceneNames.h"
+#include "engine/object/Ref.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -124,6 +125,8 @@ TEST_F(RaceSceneTest, TheDriverCollectsIntoTheWalletAndTheWinScreenShowsTheSumWi
     EXPECT_EQ(Data().Money(), 500 + coins_);
     EXPECT_EQ(Data().LastMetaRaceLevel(), 1);
     EXPECT_EQ(GameManager::Instance().CurrentStateGame(), StateGameEnum::Pause);
+    ASSERT_NE(RaceScreen(), nullptr);
+    EXPECT_EQ(RaceScreen()->_progressViewer.CurrentProgress(), 1.0f) << "the bar ends at the flag";
 
     // Crossing the line again, or being told twice, counts nothing more.
     game->EndGame();
@@ -186,8 +189,11 @@ TEST_F(RaceSceneTest, LeavingWithinTheDelayBeforeTheWinScreenRunsNothingInTheNex
     ASSERT_NE(game, nullptr);
     Drive();
     ASSERT_TRUE(step_until([&] { return game->IsEndGame(); }, 60 * 60));
-    // Within the 1.5 s before the win screen the player leaves.
-    game->LoadMenu();
+    // Within the 1.5 s before the win screen the player leaves by the back key.
+    ASSERT_TRUE(RaceScreen() && RaceScreen()->IsShowed());
+    const engine::Ref<MetaRaceGame> race(game);
+    PressBack();
+    EXPECT_FALSE(race && race->WinShown()) << "the race's win screen was not shown before leaving";
     ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kGameUniversal); }, 900));
     step(3 * 60);
     EXPECT_TRUE(SceneIs(Scenes::kGameUniversal));

@@ -32,6 +32,11 @@ void ProgressViewerRace::OnProgressChange(float currentProgress, int) {
     Show();
 }
 
+void ProgressViewerRace::Complete() {
+    _smoothFloatChanger.Init(1.0f);
+    Show();
+}
+
 void ProgressViewerRace::UpdateProgress() {
     if (_smoothFloatChanger.UpdateValue()) Show();
 }

@@ -38,6 +38,9 @@ public:
     void OnActivate(bool isOn);
     // One glide step; the slider follows when the value moved.
     void UpdateProgress();
+    // The whole way driven: the bar jumps to its end (at the finish the glide stops with the
+    // game state).
+    void Complete();
 
     // [SECTION] ILevelListener
     void OnProgressChange(float currentProgress, int countComplete) override;

@@ -61,6 +61,7 @@ void ScreenGameMetaRace::ShowCollected(std::int64_t collected) {
 }
 
 void ScreenGameMetaRace::ShowFinish() {
+    _progressViewer.Complete();
     engine::ui::CanvasGroup* banner = _finishCanvasGroup.get();
     if (!banner) return;
     UI::FadeGroup(banner, 1.0f, 0.2f);

@@ -61,7 +61,7 @@ public:
     void ShowHelperTutor(bool show);
     // The race's money so far; a pop when it grew.
     void ShowCollected(std::int64_t collected);
-    // The banner of the finish line.
+    // The banner of the finish line; the progress bar at its end.
     void ShowFinish();
     // The back button and the back key: click sound, then OnBackAction.
     void OnBack();

@@ -1,7 +1,9 @@
 // The race car and its steering: the drag becomes the steering value, the steering places the car
 // within the road of the level, pickups and the finish line are met however fast the car goes.
 
+#include "engine/backend/headless/HeadlessSoundService.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/services/sound/SoundClip.h"
 #include "engine/runtime/Engine.h"
 #include "meta/race/CarRaceModel.h"
 #include "meta/race/FinishPlatform.h"
@@ -334,6 +336,45 @@ TEST_P(FastCar, TheFinishLineIsMetHoweverFastTheCarGoes) {
     steer = {0.0001f, 0.0f, 0.0f};
     step_until([&] { return car->transform().position().z > 300.0f; }, 20000);
     EXPECT_EQ(finishes, 1) << "at " << speed << " m/s";
+}
+
+// [SECTION] the engine sound
+
+TEST_F(RaceCar, TheEngineIdlesAtTheStartRunsWhileDrivingFollowsTheSpeedAndStopsWithTheCar) {
+    auto& sound = static_cast<engine::HeadlessSoundService&>(eng().sound());
+    ASSERT_TRUE(sound.add_clip("engine_loop", std::make_shared<engine::SoundClip>(engine::SoundClip::silence(0.5))));
+    CarRaceModel& car = MakeCar();
+    car._accelerationSeconds = 1.0f;
+    Driving(car);
+    auto heard = [&](int id) {
+        const auto* voice = sound.output(id);
+        return voice && !voice->paused && voice->gain > 0.0f;
+    };
+    auto gain = [&](int id) { return sound.output(id) ? sound.output(id)->gain : -1.0f; };
+    ASSERT_GE(car.IdleAudio(), 0);
+    ASSERT_GE(car.RunAudio(), 0);
+    ASSERT_GE(car.RunLowAudio(), 0);
+    EXPECT_FALSE(heard(car.IdleAudio()) || heard(car.RunAudio()) || heard(car.RunLowAudio())) << "all start paused";
+    car.SoundCar(false);  // the race begins: the idle engine
+    step();
+    EXPECT_TRUE(heard(car.IdleAudio()));
+    EXPECT_FALSE(heard(car.RunAudio()) || heard(car.RunLowAudio()));
+    steer = {0.2f, 0.0f, 0.0f};
+    step(6);
+    EXPECT_FALSE(heard(car.IdleAudio())) << "driving: the running engine";
+    EXPECT_TRUE(car.IsRunSound());
+    const float lowEarly = gain(car.RunLowAudio()), highEarly = gain(car.RunAudio());
+    EXPECT_GT(lowEarly, highEarly) << "slow: mostly the low pitch";
+    step(90);
+    EXPECT_NEAR(car.SpeedShare(), 1.0f, 1e-5f);
+    EXPECT_GT(gain(car.RunAudio()), highEarly) << "the high pitch grows with the speed";
+    EXPECT_LT(gain(car.RunLowAudio()), lowEarly);
+    // The finish: the car stops where it is; its loops keep their state until the race stops all sounds.
+    car.EndGame();
+    const glm::vec3 at = car.transform().position();
+    step(10);
+    EXPECT_EQ(car.transform().position(), at);
+    EXPECT_TRUE(car.IsRunSound());
 }
 
 } // namespace
