@@ -158,14 +158,15 @@ void AutoPlay::Feed() {
         return;
     }
     if (HandlePolicy()) return;
-    if (_car->Handle()) return;
-    if (HandleRaceScene()) return;
-    // A level left for a side game counts as won before that game is played.
+    // A level left for a side game counts as won before that game is played. Each side game's
+    // player ends its visit the frame its scene is gone, so the lines come in the order played.
     if (_inLevel && !_game) {
         FinishLevel();
         if (_done) return;
     }
     if (_garage->Feed()) return;
+    if (_car->Handle()) return;
+    if (HandleRaceScene()) return;
     HandleWashScene();
 }
 
