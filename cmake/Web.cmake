@@ -80,8 +80,10 @@ function(carwash_web_page target)
     # for its own SDL2 port.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.txt
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+  # The assets are packed at link time: a changed asset links the page again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${CMAKE_SOURCE_DIR}/web/library_funcs.txt)
   # The page links a .js (emscripten 3.1.6 cannot minify its own .html output) and loads it from
   # web/index.html.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 endfunction()

@@ -121,7 +121,8 @@ build_cmake_package() {
     exit 1
   fi
   echo "$version" >"$prefix/.built"
-  rm -rf "$build"
+  # The unpacked source and the build tree are not needed again (about 100 MB for SDL2).
+  rm -rf "$build" "$dir"
   echo "$name $version: built in $((SECONDS - start)) s"
 }
 
