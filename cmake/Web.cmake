@@ -79,10 +79,13 @@ function(carwash_web_page target)
     # SDL2 calls JavaScript helpers (web/library_funcs.txt) that emscripten adds by itself only
     # for its own SDL2 port.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.txt
+    # The data folder on IndexedDB and the log on the console (web/page.js).
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
   # The assets are packed at link time: a changed asset links the page again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${CMAKE_SOURCE_DIR}/web/library_funcs.txt)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${CMAKE_SOURCE_DIR}/web/library_funcs.txt
+               ${CMAKE_SOURCE_DIR}/web/page.js)
   # The page links a .js (emscripten 3.1.6 cannot minify its own .html output) and loads it from
   # web/index.html.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
