@@ -28,7 +28,7 @@ bash scripts/web-deps.sh
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 build_dir=${BUILD_DIR:-build-web}
 emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" -j"${CARWASH_WEB_JOBS:-6}"
+cmake --build "$build_dir" -j"${CARWASH_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 echo "The page: $build_dir/index.html"
 
 if [ "$serve" -eq 1 ]; then

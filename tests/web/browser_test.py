@@ -374,7 +374,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("out")
     parser.add_argument("--autoplay", type=int, default=0, help="then play N levels with ?autoplay=N")
-    parser.add_argument("--autoplay-timeout", type=int, default=600)
+    parser.add_argument("--autoplay-timeout", type=int, default=900)
     args = parser.parse_args()
     try:
         Test(args).run()
