@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cache=${CARWASH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carwash-web}
-jobs=${CARWASH_WEB_JOBS:-6}
+jobs=${CARWASH_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -99,7 +99,9 @@ build_cmake_package() {
   fi
   local prefix="$cache/$name-$version"
   built_prefix=$prefix
-  if [ -f "$prefix/.built" ]; then
+  # The stamp holds the version and the options: changed options build the package again.
+  local stamp="$version $*"
+  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
     echo "$name $version: already built in $prefix"
     return
   fi
@@ -120,15 +122,21 @@ build_cmake_package() {
     tail -n 30 "$build.log" >&2
     exit 1
   fi
-  echo "$version" >"$prefix/.built"
+  echo "$stamp" >"$prefix/.built"
   # The unpacked source and the build tree are not needed again (about 100 MB for SDL2).
   rm -rf "$build" "$dir"
   echo "$name $version: built in $((SECONDS - start)) s"
 }
 
 # SDL2: the browser's video, events, touch and audio. No threads: the game runs on the main thread.
+# Only the subsystems the game and SDL_mixer use (no 2D renderer, joysticks, haptics, power,
+# sensors, locale, URL opening or paths: the game has its own). Its configure checks are most of
+# the time (each one an emcc link of about a second); they only ask whether a header declares a
+# function, so they are compiled into a static library instead of linked (a tenth of the time).
 build_cmake_package libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-  -DSDL_PTHREADS=OFF
+  -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+  -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_DISKAUDIO=OFF \
+  -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
 sdl2_prefix=$built_prefix
 
 # SDL2_mixer: chunks and channels only; every codec off, so nothing else is needed.

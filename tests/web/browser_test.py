@@ -300,6 +300,11 @@ class Test:
         self.log("progress kept: the menu came by itself, %d ms after the page began loading" % self.figures["load_to_menu_ms"])
         time.sleep(0.5)
         self.shot("browser_menu.png")
+        # The phone's back button on the menu: the page turns it into Escape, the game's back key,
+        # which quits from the menu; a page cannot close itself, so the game goes on.
+        self.driver.js("history.back();")
+        self.wait_line(r"^The page keeps the game running", 20, since=menu, what="the back button on the menu")
+        time.sleep(0.5)
         self.driver.tap(*PLAY)
         self.wait_line(r"event StartLevel_2$", 30, since=menu, what="level 2 after Play")
         self.log("Play started level 2")
