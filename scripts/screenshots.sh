@@ -5,7 +5,9 @@
 # first level washed by hand and its coins flying into the counter, then the automatic player's
 # levels (washing in the four sceneries, the ring where the water lands, the dirt finder, a night
 # wash before and after, the game screen mid-wash, the win screen, the skin unlock screen at 50 %
-# and at 100 %, the skin shop and its roulette). Needs the build (scripts/build.sh) and Xvfb
+# and at 100 %, the skin shop and its roulette), the car scene (the tutorial, two categories, the
+# category list), and a race in each of its three locations with its win screen. Needs the build
+# (scripts/build.sh) and Xvfb
 # (scripts/deps.sh installs it). Every picture comes from the game's own screenshot support
 # (--screenshot, --autoplay-shots).
 set -euo pipefail
@@ -87,5 +89,39 @@ for picture in game_screen win_screen unlock_skin unlock_skin_50 shop_skins shop
   if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$picture.png"; fi
 done
 rm -rf "$shots"
+
+# The race in its three locations (races 1, 2 and 3: the city, the desert, the seaside), each
+# from a player one level away from it, pictured a third of the way to the finish; the first
+# race's hint, finish and win screen.
+for race in 0 1 2; do
+  bash tests/cli/race_profile.sh "$data" 0 "$race"
+  shots="$(mktemp -d)"
+  run --language EN --ads-fill never --autoplay --levels 2 --seed 5 --autoplay-shots "$shots"
+  for picture in "$shots"/race_drive_*.png; do
+    if [ -f "$picture" ]; then cp "$picture" "$out/"; fi
+  done
+  if [ "$race" = 0 ]; then
+    for picture in race_hint race_finish race_win; do
+      if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$picture.png"; fi
+    done
+  fi
+  rm -rf "$shots"
+done
+# The car scene: a first visit (the tutorial over the first colour) and a later one (the front
+# bumpers open, a part bought; the colours and the category list looked at), from the players
+# the car tests use.
+cars="$(mktemp -d)"
+bash tests/cli/car_data.sh "$cars"
+for visit in first-visit dressing; do
+  shots="$(mktemp -d)"
+  DISPLAY="$display" ./build/carwash --data-dir "$cars/$visit" --language EN --ads-fill never --autoplay --levels 1 \
+    --seed 11 --autoplay-shots "$shots" 2>&1 | grep -E "Took screenshot|Screenshot failed" || true
+  for picture in car_tutorial car_FrontBumper car_Color car_categories; do
+    name="$(echo "$picture" | sed 's/FrontBumper/front_bumper/; s/Color/color/')"
+    if [ -f "$shots/$picture.png" ]; then cp "$shots/$picture.png" "$out/$name.png"; fi
+  done
+  rm -rf "$shots"
+done
+rm -rf "$cars"
 
 rm -rf "$data"

@@ -1,4 +1,8 @@
 #include "autoplay/AutoPlay.h"
+#include "autoplay/RaceAutoPlayer.h"
+
+#include "autoplay/GarageAutoPlayer.h"
+#include "autoplay/CarAutoPlayer.h"
 
 #include "core/GameManager.h"
 #include "engine/runtime/Engine.h"
@@ -62,6 +66,9 @@ bool Usable(const engine::ui::Button* button) {
 
 AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Options options)
     : _engine(engine), _ads(ads), _options(std::move(options)), _random(static_cast<std::uint32_t>(_options.seed)) {
+    _garage = std::make_unique<GarageAutoPlayer>(
+        _random, [this](engine::ui::Button* button) { return Tap(button); }, [this](const std::string& line) { Print(line); },
+        [this](const std::string& name) { Shoot(name); });
     _hook = _engine.add_hook(engine::FramePhase::Input, [this] { Feed(); });
     // The pictures' folder is made when it is missing; without it no picture could be written.
     if (!_options.shotsDir.empty()) {
@@ -73,9 +80,15 @@ AutoPlay::AutoPlay(engine::Engine& engine, engine::ads::LocalAdsService* ads, Op
             _options.shotsDir.clear();
         }
     }
+    _car = std::make_unique<CarAutoPlayer>(
+        _engine, CarAutoPlayer::Hands{[this](engine::ui::Button* b) { return Tap(b); }, [this](const std::string& n) { Shoot(n); },
+                                      [this](const std::string& line) { Print(line); }, [this](double p) { return Chance(p); },
+                                      !_options.shotsDir.empty()});
 }
 
 AutoPlay::~AutoPlay() { _engine.remove_hook(_hook); }
+
+std::int64_t AutoPlay::SpentOnCar() const { return _car ? _car->Spent() : 0; }
 
 bool AutoPlay::Chance(double p) { return _random.Value() < static_cast<float>(p); }
 int AutoPlay::Between(int lo, int hi) { return _random.Range(lo, hi + 1); }
@@ -141,15 +154,26 @@ void AutoPlay::Feed() {
         --_waitFrames;
         // The washer keeps its finger moving even while the player thinks about buttons.
         if (_washer && !_levelEnded) _washer->Feed();
+        KeepDriving();
         return;
     }
     if (HandlePolicy()) return;
+    // A level left for a side game counts as won before that game is played. Each side game's
+    // player ends its visit the frame its scene is gone, so the lines come in the order played.
+    if (_inLevel && !_game) {
+        FinishLevel();
+        if (_done) return;
+    }
+    if (_garage->Feed()) return;
+    if (_car->Handle()) return;
+    if (HandleRaceScene()) return;
     HandleWashScene();
 }
 
 bool AutoPlay::HandleAdvertisement() {
     if (!_ads || !_ads->is_full_screen_open()) return false;
     if (_washer) _washer->Release();
+    if (_racer) _racer->Release();
     if (_waitFrames > 0) {
         --_waitFrames;
         return true;
@@ -207,6 +231,7 @@ bool AutoPlay::HandleWashScene() {
         _washer = std::make_unique<Game::WashAutoPlayer>(game->Bay(), *game->InputController(), _engine.input(),
                                                          _options.screen * glm::vec2(0.5f, 0.45f));
         _balanceBefore = dm.Money();
+        _carSpentBefore = SpentOnCar();
         if (_startMoney < 0) {
             _startMoney = dm.Money();
             _simulatedStart = _engine.time().unscaled_time();
@@ -219,6 +244,7 @@ bool AutoPlay::HandleWashScene() {
     if (HandleShop()) return true;
     if (menu && Scenes::MainGame::MenuIsInteractive()) {
         _balanceBefore = dm.Money();
+        _carSpentBefore = SpentOnCar();
         Tap(menu->_startButton.get());
         return true;
     }
@@ -402,7 +428,9 @@ void AutoPlay::FinishLevel() {
     if (!_levelEnded) return;  // a restart: nothing was won
     _levelEnded = false;
     const std::int64_t balance = Data::DataManager::Instance().Money();
-    _current.reward = balance - _balanceBefore;
+    // The level's line is told once the next scene is over: what the car's parts cost meanwhile
+    // is not taken off the level's reward.
+    _current.reward = balance - _balanceBefore + (SpentOnCar() - _carSpentBefore);
     _current.balance = balance;
     _earned += _current.reward;
     _levels.push_back(_current);
@@ -420,7 +448,8 @@ void AutoPlay::FinishLevel() {
 }
 
 std::int64_t AutoPlay::ExpectedBalance() const {
-    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid - _spentOnSkins;
+    return std::max<std::int64_t>(0, _startMoney) + _rewardsPaid + _bonusesPaid + _racePaid - _spentOnSkins - _garage->Spent() -
+           SpentOnCar();
 }
 
 std::int64_t AutoPlay::Payable(std::int64_t amount) {
@@ -440,11 +469,13 @@ std::string AutoPlay::Summary() const {
     s << std::fixed << std::setprecision(1) << "autoplay: " << _levels.size() << " levels won in " << simulated
       << " simulated s (" << wall << " s of wall time, " << (wall > 0.0 ? simulated / wall : 0.0)
       << " times real time); wallet: " << std::max<std::int64_t>(0, _startMoney) << " + rewards " << _rewardsPaid
-      << " + bonuses " << _bonusesPaid << " - skins " << _spentOnSkins << " = " << expected;
+      << " + bonuses " << _bonusesPaid << " + race coins " << _racePaid << " - skins " << _spentOnSkins << " - garage "
+      << _garage->Spent() << " - car parts " << SpentOnCar() << " = " << expected;
     if (_unpaid > 0) s << " (" << _unpaid << " not paid at the money limit)";
     s << ", balance " << balance
       << (balance == expected ? ": the wallet adds up" : ": THE WALLET DOES NOT ADD UP") << "; skins unlocked "
-      << _skinsUnlocked;
+      << _skinsUnlocked << "; garage visits " << _garage->Visits() << " (models bought " << _garage->ModelsBought()
+      << ", switched " << _garage->Switches() << "); races " << _races;
     return s.str();
 }
 

@@ -41,8 +41,15 @@ class WashAutoPlayer;
 namespace Common::BaseLogic::Scenes {
 class MainGame;
 }
+namespace Common::BaseLogic::MetaRace {
+class MetaRaceGame;
+}
 
 namespace Common::BaseLogic::Tools {
+
+class RaceAutoPlayer;
+class GarageAutoPlayer;
+class CarAutoPlayer;
 
 class AutoPlay {
 public:
@@ -86,10 +93,18 @@ public:
     // Money spent by the automatic player on skins, and the skins it unlocked.
     [[nodiscard]] std::int64_t SpentOnSkins() const { return _spentOnSkins; }
     [[nodiscard]] int SkinsUnlocked() const { return _skinsUnlocked; }
+    // The garage's part: its visits, and the prices paid there.
+    [[nodiscard]] const GarageAutoPlayer& Garage() const { return *_garage; }
+    // Money spent on the car's parts, as the car scene's price tags said.
+    [[nodiscard]] std::int64_t SpentOnCar() const;
     // Every amount the wallet gained while the player played (rewards and bonuses).
     [[nodiscard]] std::int64_t Earned() const { return _earned; }
+    // Races driven to the finish, and what their coins paid by the player's own count.
+    [[nodiscard]] int Races() const { return _races; }
+    [[nodiscard]] std::int64_t RacePaid() const { return _racePaid; }
     // The wallet as the player counts it: what it held at the first level, plus every level's
-    // reward and every bonus the win screen promised, less every price paid in the shop. At the
+    // reward and every bonus the win screen promised and every race coin, less every price paid in
+    // the shop, in the garage and for the car's parts. At the
     // money limit the wallet takes nothing more: such amounts count as not paid (Unpaid()).
     [[nodiscard]] std::int64_t ExpectedBalance() const;
     // Rewards and bonuses the wallet did not take because the balance was at its limit.
@@ -105,6 +120,13 @@ private:
     bool HandleAdvertisement();
     bool HandlePolicy();
     bool HandleWashScene();
+    // The race scene (RaceAutoPlayer.cpp): drives the race, then answers its win screen; the
+    // race's line when its scene goes. KeepDriving steers on while the player waits between taps.
+    bool HandleRaceScene();
+    void KeepDriving();
+    void FinishRace();
+    void ShootRace(MetaRace::MetaRaceGame& game);
+    [[nodiscard]] bool ReadingTheRaceHint(MetaRace::MetaRaceGame& game);
     bool HandleWinScreen();
     bool HandleUnlockScreen();
     // In the menu: a visit of the skin shop when a skin is affordable. False when there is
@@ -142,6 +164,7 @@ private:
     double _endedAt = -1.0;             // game time the level ended
     LevelRecord _current;
     std::int64_t _balanceBefore = 0;
+    std::int64_t _carSpentBefore = 0;
     int _bonusWait = -1;               // frames the win screen's slider sweeps before the choice
     bool _bonusTried = false;          // the bonus was asked for once in this level
     VideoFor _videoFor = VideoFor::Nothing;
@@ -163,12 +186,27 @@ private:
     std::int64_t _unpaid = 0;
     double _simulatedStart = -1.0;
     double _wallStart = -1.0;           // steady clock seconds at the first level
+    // The race being driven.
+    engine::Ref<MetaRace::MetaRaceGame> _race;
+    std::unique_ptr<RaceAutoPlayer> _racer;
+    bool _raceFinished = false;
+    // Taking pictures, the player first reads the race's hint: frames the race screen has shown,
+    // and frames since the finish (for its banner's picture).
+    int _raceScreenFrames = 0;
+    int _raceEndFrames = 0;
+    int _raceNumber = 0;
+    std::string _raceLocation;
+    std::int64_t _bonusesBeforeRace = 0;
+    int _races = 0;
+    std::int64_t _racePaid = 0;         // the coins of the races, as far as the wallet takes them
     std::vector<std::string> _shot;     // pictures taken
     int _stepSeen = -1;                 // the wash step being watched for the game screen's picture
     double _stepStart = 0.0;
     int _rouletteFrames = 0;
     int _unlockLooks = 0;
     int _halfLooks = 0;
+    std::unique_ptr<GarageAutoPlayer> _garage;
+    std::unique_ptr<CarAutoPlayer> _car;  // the car scene's visits
 };
 
 } // namespace Common::BaseLogic::Tools

@@ -13,6 +13,10 @@ void GameManager::awake() {
     engine::dont_destroy_on_load(&game_object());
     _idMusic = -1;
     _changeStatesListeners.clear();
+    // Every scene starts with the game's time running: a pause left behind by the scene before
+    // (a tutorial tip that never closed) must not freeze the new scene's loading bar.
+    _timeScaleSubscription = engine::Engine::current().scenes().scene_loaded.subscribe(
+        [](const engine::Scene&) { engine::Engine::current().time().set_time_scale(1.0f); });
 }
 
 void GameManager::start() {
@@ -23,6 +27,10 @@ void GameManager::start() {
 }
 
 void GameManager::on_destroy() {
+    if (_timeScaleSubscription != 0 && engine::Engine::has_current()) {
+        engine::Engine::current().scenes().scene_loaded.unsubscribe(_timeScaleSubscription);
+        _timeScaleSubscription = 0;
+    }
     if (_sceneLoadedSubscription != 0 && engine::Engine::has_current()) {
         engine::Engine::current().scenes().scene_loaded.unsubscribe(_sceneLoadedSubscription);
         _sceneLoadedSubscription = 0;

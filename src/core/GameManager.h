@@ -72,6 +72,7 @@ private:
     std::shared_ptr<RuntimeConsoleConfig> _runtimeConsoleConfig;
     int _idMusic = -1;
     int _sceneLoadedSubscription = 0;
+    int _timeScaleSubscription = 0;
 };
 
 } // namespace Common::BaseLogic

@@ -7,6 +7,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "persistence/DataManager.h"
 
 #include <cmath>
 #include <memory>
@@ -20,6 +21,21 @@ void ScreenTop::Init(const MoneyViewer::AddMoneyFunc& onAddMoneyListenerFunc,
                      MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction) {
     _moneyViewer.Init(onAddMoneyListenerFunc, std::move(onRemoveMoneyListenerAction), onAddRewardMoneyListenerFunc,
                       std::move(onRemoveRewardMoneyListenerAction));
+}
+
+void ScreenTop::InitWallet(const MoneyViewer::AddRewardFunc& onAddRewardMoneyListenerFunc,
+                           MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction) {
+    engine::Ref<Data::DataManager> dm(&Data::DataManager::Instance());
+    Init(
+        [dm](Data::IMoneyListener* l) {
+            if (!dm) return std::int64_t{0};
+            dm->AddMoneyListener(l);
+            return dm->Money();
+        },
+        [dm](Data::IMoneyListener* l) {
+            if (dm) dm->RemoveMoneyListener(l);
+        },
+        onAddRewardMoneyListenerFunc, std::move(onRemoveRewardMoneyListenerAction));
 }
 
 void ScreenTop::Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction) {

@@ -38,6 +38,10 @@ public:
               MoneyViewer::RemoveMoneyAction onRemoveMoneyListenerAction,
               const MoneyViewer::AddRewardFunc& onAddRewardMoneyListenerFunc = {},
               MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction = {});
+    // Init with the data manager's money as the source (listeners added to it, removed while it
+    // is there) and the given reward pair.
+    void InitWallet(const MoneyViewer::AddRewardFunc& onAddRewardMoneyListenerFunc = {},
+                    MoneyViewer::RemoveRewardAction onRemoveRewardMoneyListenerAction = {});
     // Makes `onShowMoneyEffectAction` (a callback variable of the caller) run ShowAnimationMoney.
     void Init(std::function<void(engine::GameObject*)>& onShowMoneyEffectAction);
     // Stores the action, makes the settings button call OnOpenSetting only, and shows it.

@@ -16,7 +16,6 @@
 #include "engine/services/Log.h"
 #include "engine/services/Paths.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Toast.h"
 #include "engine/ui/WidgetFactory.h"
 #include "game/camera/CameraConstantWidth.h"
 #include "game/camera/CameraController.h"
@@ -107,10 +106,6 @@ void CannotStart(const std::string& why) {
     engine::Application::fail("The wash game can't start: " + why +
                               ". Reinstall the game, or mend the files named here (--assets-dir picks the assets folder).");
 }
-
-std::string LocalText(std::string_view key) { return ZephTools::ZephLocalizationManager::Instance().GetLocalText(key); }
-
-void ComingSoon() { engine::ui::Toast::show(LocalText("coming_soon")); }
 
 bool AnalyticsReady() { return FirebaseAnalytics::IsAwake(); }
 } // namespace
@@ -373,16 +368,7 @@ engine::Task<void> MainGame::InitialScreens() {
     if (!self) co_return;
 
     if (topScreen) {
-        engine::Ref<Data::DataManager> dm(&Data::DataManager::Instance());
-        topScreen->Init(
-            [dm](Data::IMoneyListener* l) {
-                if (!dm) return std::int64_t{0};
-                dm->AddMoneyListener(l);
-                return dm->Money();
-            },
-            [dm](Data::IMoneyListener* l) {
-                if (dm) dm->RemoveMoneyListener(l);
-            },
+        topScreen->InitWallet(
             // The coins of a won level are held back from the counter until they fly in.
             [self](UI::IRewardListener* l) {
                 if (!self) return std::int64_t{0};
@@ -443,10 +429,8 @@ engine::Task<void> MainGame::InitialScreens() {
 void MainGame::ShowShop() {
     auto& gui = GUIController::Instance();
     auto* shop = gui.FoundScreen<Skins::ScreenShopHoseSkin>();
-    if (!shop) {
-        ComingSoon();
-        return;
-    }
+    // The shop is made with the scene's other screens; a tap before it is there opens nothing.
+    if (!shop) return;
     gui.ShowScreen(shop, false);
     if (gui.FoundScreen<UI::ScreenMenu>()) gui.HideScreen<UI::ScreenMenu>();
     if (auto* top = gui.FoundScreen<UI::ScreenTop>()) top->HideSetting();

@@ -52,12 +52,4 @@ void BuildLoadingLook() {
     loading->game_object().add_component<ZephTools::ZephLocalizeMe>()->code = "loading";
 }
 
-void BuildComingSoonLook() {
-    auto* canvas = WidgetFactory::canvas("PlaceholderCanvas", 0);
-    BuildSplash(&canvas->game_object());
-    auto* label = WidgetFactory::label(&canvas->game_object(), "", 60);
-    engine::ui::rect_of(&label->game_object())->place({0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 100});
-    label->game_object().add_component<ZephTools::ZephLocalizeMe>()->code = "coming_soon";
-}
-
 } // namespace Common::BaseLogic::Scenes

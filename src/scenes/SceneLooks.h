@@ -12,7 +12,5 @@ namespace Common::BaseLogic::Scenes {
 // The splash under `root` (a canvas or a full-screen element): gradient, bubbles, drop, title.
 void BuildSplash(engine::GameObject* root);
 void BuildLoadingLook();
-// A side game that opens in a later version of the game: the splash with a localized "Coming soon!".
-void BuildComingSoonLook();
 
 } // namespace Common::BaseLogic::Scenes

@@ -6,17 +6,21 @@
 #include "core/UpdaterController.h"
 #include "engine/runtime/Engine.h"
 #include "engine/object/GameObject.h"
-#include "scenes/PlaceholderGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetFactory.h"
 #include "localization/ZephLocalizeMe.h"
 #include "game/screens/GameScreenTemplates.h"
+#include "game/tutorial/TutorTemplates.h"
 #include "menu/MenuTemplates.h"
 #include "skins/SkinTemplates.h"
 #include "policy/PolicyScene.h"
+#include "scenes/GarageScene.h"
+#include "scenes/CarScene.h"
 #include "scenes/MainGame.h"
+#include "scenes/RaceScene.h"
+#include "meta/garage/GarageTemplates.h"
 #include "scenes/SceneLooks.h"
 #include "scenes/ScreenTemplates.h"
 #include "gui/loading/ScreenLoadingScene.h"
@@ -53,19 +57,13 @@ void BuildLoading(const engine::Scene&) {
     engine::GameObject::create("LoadingScreen")->add_component<UI::ScreenLoadingScene>();
 }
 
-void BuildPlaceholderGame(const char* scene, bool returnsToWash) {
-    AddDeveloperTools();
-    BuildComingSoonLook();
-    auto* game = engine::GameObject::create("Game");
-    game->add_component<UpdaterController>();
-    game->add_component<PlaceholderGame>(scene, returnsToWash);
-}
-
 } // namespace
 
 void RegisterAll(engine::Engine& engine) {
     RegisterScreenTemplates(engine);
     Game::RegisterGameScreenTemplates(engine);
+    Game::Tutorial::RegisterTutorTemplates(engine);
+    MetaGarage::RegisterGarageTemplates(engine);
     Skins::RegisterSkinTemplates(engine);
     UI::MenuTemplates::Register(engine.assets());
     auto& scenes = engine.scenes();
@@ -82,9 +80,12 @@ void RegisterAll(engine::Engine& engine) {
         AddDeveloperTools();
         BuildMainScene();
     });
-    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaGarage, true); });
-    scenes.register_scene(kGameMetaCar, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaCar, true); });
-    scenes.register_scene(kGameMetaRace, [](const engine::Scene&) { BuildPlaceholderGame(kGameMetaRace, true); });
+    scenes.register_scene(kGameMetaGarage, [](const engine::Scene&) {
+        AddDeveloperTools();
+        BuildGarageScene();
+    });
+    RegisterCarScene(engine);
+    RegisterRaceScene(engine);
 }
 
 const char* FirstScene() { return kPolicy; }

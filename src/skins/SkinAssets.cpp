@@ -79,6 +79,18 @@ void WriteCachedIcon(const std::filesystem::path& file, const SkinIconPainter::P
     if (!written.ok) engine::Log::warning("The skin icon cache " + file.string() + " could not be written: " + written.error);
 }
 
+SkinIconPainter::Picture CachedIconPicture(std::string_view prefix, std::string_view madeFrom, unsigned version,
+                                           const std::function<SkinIconPainter::Picture()>& paint) {
+    char name[160];
+    std::snprintf(name, sizeof name, "%.*s-%016llx-v%u.rgba", static_cast<int>(std::min<std::size_t>(prefix.size(), 100)),
+                  prefix.data(), static_cast<unsigned long long>(engine::fnv1a64(madeFrom)), version);
+    const std::filesystem::path cached = engine::Paths::data_dir() / "cache" / name;
+    if (std::optional<SkinIconPainter::Picture> picture = ReadCachedIcon(cached)) return std::move(*picture);
+    SkinIconPainter::Picture picture = paint();
+    WriteCachedIcon(cached, picture);
+    return picture;
+}
+
 namespace {
 
 std::shared_ptr<const SkinIcon> PaintedIcon(const engine::ResourceLocation& where, bool locked) {

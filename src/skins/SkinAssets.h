@@ -15,6 +15,7 @@
 #include "skins/SkinIcon.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ inline constexpr std::string_view kLockIconAddressPrefix = "SkinIconLock/";
 // bytes. Reading gives nothing for a missing file or one that does not hold a whole picture.
 [[nodiscard]] std::optional<SkinIconPainter::Picture> ReadCachedIcon(const std::filesystem::path& file);
 void WriteCachedIcon(const std::filesystem::path& file, const SkinIconPainter::Picture& picture);
+
+// A picture kept in the data folder's cache as "<prefix>-<hash of madeFrom>-v<version>.rgba":
+// read back when the file holds a whole picture, otherwise painted by `paint` and written (a
+// file that cannot be written is logged; the picture is used all the same).
+[[nodiscard]] SkinIconPainter::Picture CachedIconPicture(std::string_view prefix, std::string_view madeFrom, unsigned version,
+                                                         const std::function<SkinIconPainter::Picture()>& paint);
 
 std::vector<std::string> RegisterSkinAssets(engine::Addressables& assets, std::filesystem::path folder = {});
 // Forgets them again.

@@ -97,6 +97,21 @@ protected:
     // Steps real (and, unless stopped, game) seconds.
     void StepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
+    // Waits for the rewarded video a request asked for and watches it to the end (or closes it
+    // early), then lets its result come; false when no video opened.
+    bool EndRewardedVideo(bool toTheEnd) {
+        step(2);
+        if (!ads_.is_full_screen_open()) return false;
+        if (toTheEnd) {
+            StepSeconds(1.2f);
+            ads_.press_close();
+        } else {
+            ads_.press_skip();
+        }
+        step(5);
+        return true;
+    }
+
     // Opens the regular interstitial and waits for its opening.
     void OpenInterstitial() {
         controller_->Show(Ads::InterstitialType::Interstitial);

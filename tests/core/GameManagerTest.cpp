@@ -8,6 +8,7 @@
 #include "support/ScopedDataDir.h"
 #include "analytics/FirebaseAnalytics.h"
 #include "persistence/DataManager.h"
+#include "meta/car/MetaCarGame.h"
 
 #include <filesystem>
 
@@ -137,7 +138,16 @@ TEST_F(GameRoutes, MetaLoadsSetTypeAndStateThenReturnToTheWashGame) {
     EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::MetaCar);
     EXPECT_EQ(gm.CurrentStateGame(), StateGameEnum::Menu);
     ASSERT_TRUE(step_until([&] { return scene() == "game_meta_car"; }, 120));
-    // The side game's stand-in returns to the wash game after a second.
+    // The car game's exit, with no race due, goes back to the wash game.
+    MetaCar::MetaCarGame* car = nullptr;
+    ASSERT_TRUE(step_until(
+        [&] {
+            auto games = eng().world().find_objects_of_type<MetaCar::MetaCarGame>();
+            car = games.empty() ? nullptr : games.front();
+            return car && car->IsPlaying();
+        },
+        600));
+    car->OnCheckLoadMeta();
     ASSERT_TRUE(step_until([&] { return scene() == "game_universal"; }, 200));
     EXPECT_EQ(gm.CurrentTypeGame(), TypeGameEnum::Default);
 }

@@ -22,6 +22,7 @@
 #include "menu/PopupSetting.h"
 #include "menu/ScreenMenu.h"
 #include "menu/ScreenTop.h"
+#include "meta/garage/MetaGarageGame.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveSerializer.h"
 #include "scenes/MainGame.h"
@@ -304,8 +305,15 @@ TEST_F(MainGameTest, AWonLevelPaysIsSavedAndTheNextStartResumesAfterIt) {
     EXPECT_EQ(win->Reward(), reward);
     win->_nextLevelButton->click();
 
-    // No garage stage yet: the garage is due, and it hands back to the wash game's next level.
+    // No garage stage yet: the garage is due; leaving it hands back to the wash game's next level.
     ASSERT_TRUE(step_until([&] { return SceneIs(Scenes::kGameMetaGarage); }, 1200));
+    MetaGarage::MetaGarageGame* garage = nullptr;
+    ASSERT_TRUE(step_until([&] {
+        auto games = eng().world().find_objects_of_type<MetaGarage::MetaGarageGame>();
+        garage = games.empty() ? nullptr : games.front();
+        return garage && garage->IsPlaying();
+    }, 1200)) << "the garage opens";
+    garage->OnCheckLoadMeta();
     auto* next = Ready(2400);
     ASSERT_NE(next, nullptr) << "back in the wash scene";
     EXPECT_EQ(Scenes::MainGame::PlayedLevels(), 1);

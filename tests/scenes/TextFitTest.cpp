@@ -23,7 +23,20 @@
 #include "localization/LocalizationSource.h"
 #include "localization/ZephLocalizeMe.h"
 #include "localization/ZephTextSource.h"
+#include "game/tutorial/ScreenTutor.h"
+#include "game/tutorial/TutorController.h"
+#include "game/tutorial/TutorTemplates.h"
+#include "game/tutorial/TutorTip.h"
 #include "menu/MenuTemplates.h"
+#include "meta/race/RaceScreenTemplates.h"
+#include "meta/garage/GarageAssets.h"
+#include "meta/garage/GarageTemplates.h"
+#include "meta/garage/ScreenGameMetaGarage.h"
+#include "meta/garage/StageMetaGarageButton.h"
+#include "meta/car/CarScreenTemplates.h"
+#include "meta/car/ScreenGameMetaCar.h"
+#include "meta/car/TypeUpgradeButton.h"
+#include "meta/car/UpgradeCarConfig.h"
 #include "persistence/DataManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
@@ -58,11 +71,10 @@ constexpr const char* kWideNumber = "1234";
 // the car, the race and their tips) and words kept for screens to come.
 const std::set<std::string> kNotShownYet = {
     "tap_to_play", "button_back", "button_close", "label_in_use", "label_locked", "shop_buy", "shop_watch_video",
-    "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_title", "garage_stage",
-    "garage_build", "garage_stage_locked", "car_title", "car_upgrade", "car_category_color", "car_category_front_bumper",
-    "car_category_rear_bumper", "car_category_wheels", "car_category_spoiler", "car_category_locked", "car_start_race",
-    "race_hint_steer", "race_finish", "race_collected", "tutor_garage_build", "tutor_garage_car", "tutor_car_upgrade",
-    "tutor_car_race",
+    "shop_random_unlock", "shop_select", "shop_selected", "unlock_skin_unlocked", "garage_stage",
+    "garage_build", "car_upgrade", "car_category_locked", "race_collected", "tutor_garage_build",
+    "tutor_car_upgrade", "tutor_car_race", "car_name_thunder", "car_name_roadster", "car_name_zippy",
+    "race_location_city", "race_location_desert", "race_location_seaside",
 };
 
 std::vector<std::string> DictionaryKeys() {
@@ -149,6 +161,14 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
     const auto skins = Skins::SkinsHoseConfig::LoadDefault();
     ASSERT_NE(skins, nullptr);
     const Ads::AdsConfig ads = Ads::AdsConfig::Load(Ads::AdsConfig::DefaultPath());
+    const auto garageContent = MetaGarage::LoadGarageContent();
+    ASSERT_GT(garageContent->stages->Count(), 0);
+    auto* garageTips = engine::GameObject::create("GarageTips")->add_component<Game::Tutorial::TutorController>();
+    garageTips->Load(Game::Tutorial::TutorController::TipsPath("game_meta_garage"));
+    ASSERT_NE(garageTips->GetTutorTip(0), nullptr);
+    const auto carUpgrades = MetaCar::UpgradeCarConfig::LoadDefault();
+    ASSERT_NE(carUpgrades, nullptr);
+    const auto& carCategories = carUpgrades->CategoryUpgradeCarDataset();
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Language lang(code);
@@ -165,11 +185,17 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         Game::BuildScreenWin(*winRoot, lang.Lookup());
         GameObject* shopRoot = Layout("ScreenShopHoseSkin");
         Skins::BuildScreenShopHoseSkin(*shopRoot, lang.Lookup());
+        MetaRace::BuildScreenGameMetaRace(*Layout("ScreenGameMetaRace"), lang.Lookup());
+        GameObject* carRoot = Layout("ScreenGameMetaCar");
+        MetaCar::BuildScreenGameMetaCar(*carRoot, lang.Lookup());
         GameObject* unlockRoot = Layout("ScreenUnlockSkin");
         Skins::BuildScreenUnlockSkin(*unlockRoot, lang.Lookup());
+        GameObject* garageRoot = Layout("ScreenGameMetaGarage");
+        MetaGarage::BuildScreenGameMetaGarage(*garageRoot, lang.Lookup());
+        GameObject* tutorRoot = Layout("ScreenTutor");
+        Game::Tutorial::BuildScreenTutor(*tutorRoot, lang.Lookup());
         engine::Templates::find("ScreenFakeLoading")->instantiate(Layout("ScreenFakeLoading"));
         Scenes::BuildLoadingLook();
-        Scenes::BuildComingSoonLook();
         auto* policyTexts = engine::GameObject::create("PolicyTexts")->add_component<ZephTools::ZephTextSource>();
         policyTexts->Source().resource = "Localization";
         policyTexts->Source().runtimeLanguageDefinition = false;
@@ -195,8 +221,26 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
         for (const auto& s : skins->SkinInformationGameDataset()) add(shop->_skinNameText.get(), s.NameKey(), lang.Look(s.NameKey()));
         auto* unlock = unlockRoot->get_component<Skins::ScreenUnlockSkin>();
         for (const auto& key : {unlock->_hintKey, unlock->_readyKey}) add(unlock->_hintText.get(), key, lang.Look(key));
+        // The car screen: each category's name on its tile and in the upgrade panel's header.
+        auto* car = carRoot->get_component<MetaCar::ScreenGameMetaCar>();
+        for (const auto& category : carCategories) {
+            add(car->_categoryNameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+            for (const auto& tile : car->_typeUpgradeButtons) add(tile->_nameText.get(), category.NameKey(), lang.Look(category.NameKey()));
+        }
         auto* win = winRoot->get_component<Game::ScreenWin>();
         add(win->_titleText.get(), "title_win_race", Game::NumberedText(lang.Look("title_win_race"), 1234));
+        // The garage: each stage's name on every stage button, the garage tip in the bubble.
+        auto* garage = garageRoot->get_component<MetaGarage::ScreenGameMetaGarage>();
+        for (const auto& stage : garageContent->stages->StageDataset()) {
+            for (const auto& button : garage->_stageButtons) add(button->_nameText.get(), stage.NameKey(), lang.Look(stage.NameKey()));
+        }
+        auto* tip = tutorRoot->get_component_in_children<Game::Tutorial::TutorTip>();
+        ASSERT_NE(tip, nullptr);
+        for (const auto& data : garageTips->_tutorTipDataset) {
+            if (!data || data->_message.empty()) continue;
+            add(data->_tipType == Game::Tutorial::TipType::OnlyText ? tip->_messageText.get() : tip->_dialogText.get(), data->_message,
+                lang.Look(data->_message));
+        }
         auto* window = view->windowPortrait.get();
         add(window->headerText.get(), "header_text", window->headerText->text());
         add(window->mainText.get(), "main_text", window->mainText->text());
@@ -232,7 +276,7 @@ TEST_F(TextFit, EveryTextOfTheDictionaryFitsEveryBoxThatShowsItInEveryLanguage) 
 
         // [SECTION] the toasts, each in the pill it sizes for itself
         const std::string toasts[] = {shop->_keyNotMoney, std::string(Game::kVideoFailedKey), std::string(Game::kVideoSkippedKey),
-                                      ads.msgError, ads.msgSkipped, "coming_soon",
+                                      ads.msgError, ads.msgSkipped,
                                       std::string(Common::BaseLogic::Data::DataManager::kCannotSaveKey)};
         auto& toast = engine::ui::Toast::instance();
         for (const std::string& key : toasts) {

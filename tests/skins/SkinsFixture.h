@@ -109,16 +109,7 @@ protected:
     // when no video opened.
     bool WatchVideo(const engine::Ref<engine::ui::Button>& button, bool toTheEnd = true) {
         Press(button);
-        step(2);
-        if (!ads_.is_full_screen_open()) return false;
-        if (toTheEnd) {
-            StepSeconds(1.2f);
-            ads_.press_close();
-        } else {
-            ads_.press_skip();
-        }
-        step(5);
-        return true;
+        return EndRewardedVideo(toTheEnd);
     }
 
     [[nodiscard]] static bool Interactable(const engine::Ref<engine::ui::Button>& button) {

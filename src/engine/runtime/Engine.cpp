@@ -122,6 +122,13 @@ void Engine::tick(float unscaled_dt) {
     run_hooks(FramePhase::EndOfFrame);
 }
 
+float Engine::fixed_step_fraction() const {
+    const double fixed = time_.fixed_delta_time();
+    if (!(fixed > 0.0)) return 0.0f;
+    const double share = fixed_accumulator_ / fixed;
+    return static_cast<float>(share < 0.0 ? 0.0 : share > 1.0 ? 1.0 : share);
+}
+
 void Engine::shutdown() {
     if (shut_down_) {
         return;

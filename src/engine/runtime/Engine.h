@@ -84,6 +84,11 @@ public:
     // Fixed steps at most per frame; the rest of a long frame's fixed time is dropped.
     int max_fixed_steps = 8;
 
+    // Where this frame stands between the last fixed step and the next one, 0 to 1 (the game
+    // time not yet stepped over the step's length): what the drawing of something that moves
+    // in fixed steps interpolates with, so it glides at any frame rate.
+    [[nodiscard]] float fixed_step_fraction() const;
+
 private:
     struct Hook {
         int id;

@@ -76,6 +76,10 @@ void InputController::OnUpdateRotate() {
 
 bool InputController::IsPointerOverInterface() const {
     if (IsPointerOverInterfaceFunc) return IsPointerOverInterfaceFunc();
+    return PointerOverRunningInterface();
+}
+
+bool InputController::PointerOverRunningInterface() {
     if (!engine::ui::UiSystem::has_current()) return false;
     const engine::ui::UiSystem& ui = engine::ui::UiSystem::current();
     const engine::Input& input = engine::Engine::current().input();

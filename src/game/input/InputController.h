@@ -58,6 +58,9 @@ public:
     void Move();
     virtual void OnUpdateRotate();
     [[nodiscard]] bool IsPointerOverInterface() const;
+    // The running UI's answer alone: any current touch, or the mouse with its button down, over
+    // an interface element (false without a UI). The race's steering asks the same.
+    [[nodiscard]] static bool PointerOverRunningInterface();
     [[nodiscard]] static float DampenFactor(float dampening, float elapsed);
 
     // [SECTION] state

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "gui/widgets/GroupFade.h"
 
 namespace Common::BaseLogic::Game {
 
@@ -46,19 +47,7 @@ void ScreenGame::on_destroy() {
     Register(false);
 }
 
-void ScreenGame::Fade(engine::ui::CanvasGroup* group, float alpha) {
-    if (!group) return;
-    auto& tweens = engine::tween::tweens();
-    tweens.kill_target(group);
-    engine::Ref<engine::ui::CanvasGroup> ref(group);
-    tweens
-        .to([ref] { return ref ? ref->alpha() : 0.0f; },
-            [ref](float a) {
-                if (ref) ref->set_alpha(a);
-            },
-            alpha, _timeShowCanvasGroups)
-        .set_owner(*group);
-}
+void ScreenGame::Fade(engine::ui::CanvasGroup* group, float alpha) { UI::FadeGroup(group, alpha, _timeShowCanvasGroups); }
 
 void ScreenGame::ShowPanelGame(bool isShow) {
     for (auto& group : _showCanvasGroups) Fade(group.get(), isShow ? 1.0f : 0.0f);

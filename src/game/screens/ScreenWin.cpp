@@ -57,6 +57,14 @@ void ScreenWin::Init(std::string titleText, std::function<void()> onShowAction, 
     }
     _phase = Phase::Open;
     SetButtonsLive(true);
+    if (!OffersBonus()) {
+        for (auto* group : {_sliderCanvasGroup.get(), _doubleRewardCanvasGroup.get()}) {
+            if (!group) continue;
+            tweens().kill_target(group);
+            group->set_alpha(0.0f);
+            group->game_object().set_active(false);
+        }
+    }
     if (auto* text = _addMoneyText.get()) text->set_text(Utilities::StringParser::GetShortMoney(reward));
     if (auto* text = _titleText.get(); text && !titleText.empty()) text->set_text(titleText);
 }
@@ -87,13 +95,14 @@ engine::tween::Tween ScreenWin::FadeIn(engine::ui::CanvasGroup* group, float sec
 engine::Routine ScreenWin::Appear() {
     // The routine belongs to the screen's object: it ends, between two waits, if that goes.
     co_await engine::next_frame();
-    StartSlider();
+    const bool bonus = OffersBonus();
+    if (bonus) StartSlider();
     co_await engine::wait_seconds(_waitShowPanelEarnedCanvasGroup);
     FadeIn(_panelEarnedCanvasGroup.get(), _showPanelEarnedCanvasGroup);
     co_await engine::wait_seconds(_waitShowSliderCanvasGroup);
-    FadeIn(_sliderCanvasGroup.get(), _showSliderCanvasGroup);
+    if (bonus) FadeIn(_sliderCanvasGroup.get(), _showSliderCanvasGroup);
     co_await engine::wait_seconds(_waitShowDoubleRewardCanvasGroup);
-    FadeIn(_doubleRewardCanvasGroup.get(), _showDoubleRewardCanvasGroup);
+    if (bonus) FadeIn(_doubleRewardCanvasGroup.get(), _showDoubleRewardCanvasGroup);
     co_await engine::wait_seconds(_waitShowNextCanvasGroup);
     FadeIn(_nextCanvasGroup.get(), _showNextCanvasGroup);
     _appearRoutine = 0;
@@ -138,7 +147,7 @@ void ScreenWin::RefreshBonusText() {
 }
 
 void ScreenWin::DoubleReward() {
-    if (_phase != Phase::Open) return;
+    if (_phase != Phase::Open || !OffersBonus()) return;
     PlayClick();
     _sliderTween.pause();
     const float value = _bonusSlider ? _bonusSlider->value() : 0.0f;
@@ -213,7 +222,7 @@ void ScreenWin::Leave() {
 
 void ScreenWin::SetButtonsLive(bool live) {
     if (auto* b = _nextLevelButton.get()) b->set_interactable(live);
-    if (auto* b = _doubleRewardMoneyButton.get()) b->set_interactable(live);
+    if (auto* b = _doubleRewardMoneyButton.get()) b->set_interactable(live && OffersBonus());
 }
 
 void ScreenWin::PlayClick() const {

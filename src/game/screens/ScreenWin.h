@@ -81,7 +81,8 @@ public:
 
     // The title as it is to be shown (an empty one leaves the title the layout has), the actions
     // (either may be empty) and the level's reward, which the bonus multiplies. Makes the screen
-    // usable again after an earlier visit.
+    // usable again after an earlier visit. A reward of 0 or less offers no bonus: the zones and
+    // the bonus button stay hidden (a video for nothing would be a cheat on the player).
     void Init(std::string titleText, std::function<void()> onShowAction, std::function<void()> onNextAction,
               std::int64_t reward);
 
@@ -103,6 +104,8 @@ public:
     };
     [[nodiscard]] Phase CurrentPhase() const { return _phase; }
     [[nodiscard]] std::int64_t Reward() const { return _reward; }
+    // Whether the bonus is offered: there is a reward to multiply.
+    [[nodiscard]] bool OffersBonus() const { return _reward > 0; }
     // The bonus shown under the pointer now.
     [[nodiscard]] std::int64_t BonusAmount() const { return _bonus; }
     [[nodiscard]] const engine::tween::Tween& SliderTween() const { return _sliderTween; }
