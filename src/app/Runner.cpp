@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/types/SceneNames.h"
 #include "core/utilities/Random.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Common::BaseLogic::App {
@@ -211,48 +213,81 @@ std::optional<engine::DataFolderLock> take_data_folder(const Options& o) {
     return lock;
 }
 
-int run_game(const Options& o) {
-    MenuWatch menu(o);
-    auto platform = engine::Platform::start(platform_options(o));
-    if (!platform) {
-        return 1; // logged: no window or no GL ES
+// Everything one run of the game holds, from the data folder's lock to the automatic player;
+// on the heap, because in a web page the run outlives the call that starts it.
+struct GameRun {
+    explicit GameRun(const Options& o) : options(o), menu(options) {}
+    Options options;
+    std::optional<engine::DataFolderLock> lock;
+    MenuWatch menu;
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::ads::LocalAdsService> ads;
+    std::unique_ptr<Tools::AutoPlay> autoplay;
+};
+
+// Starts the game on the platform; false when it cannot run (logged).
+bool start_game(GameRun& run) {
+    const Options& o = run.options;
+    run.platform = engine::Platform::start(platform_options(o));
+    if (!run.platform) {
+        return false; // logged: no window or no GL ES
     }
-    auto& engine = platform->engine();
+    auto& engine = run.platform->engine();
     configure(o, engine);
-    auto ads = make_ads(o, engine);
+    run.ads = make_ads(o, engine);
     // The vehicle portraits are drawn into their render textures before the cameras' views.
-    platform->before_scene([](engine::render::Renderer& renderer) { Game::VehiclePortraits::Shared().Draw(renderer); });
-    platform->after_draw([&menu](engine::render::Renderer&) { menu.after_frame(); });
-    auto autoplay = make_autoplay(o, engine, ads.get(), platform->backend().window_size());
-    engine::Platform* running = platform.get();
-    menu.watch_waits([running, &o] { return o.autoplay || running->script_pending(); }, ads.get());
+    run.platform->before_scene([](engine::render::Renderer& renderer) { Game::VehiclePortraits::Shared().Draw(renderer); });
+    MenuWatch* menu = &run.menu;
+    run.platform->after_draw([menu](engine::render::Renderer&) { menu->after_frame(); });
+    run.autoplay = make_autoplay(o, engine, run.ads.get(), run.platform->backend().window_size());
+    engine::Platform* running = run.platform.get();
+    const bool autoplay = o.autoplay;
+    run.menu.watch_waits([running, autoplay] { return autoplay || running->script_pending(); }, run.ads.get());
     if (!Scenes::CheckWashContent() || !engine.scenes().load_first(Scenes::FirstScene())) {
-        return 1;
+        return false;
     }
     if (o.ads_panel) {
         Ads::TestAdmobController::BuildPanel();
     }
-    platform->run();
-    return autoplay_exit_code(o, autoplay.get());
+    return true;
+}
+
+// A run that failed ends with 1, whatever its own code.
+int exit_code(int code) {
+    if (engine::Application::failed()) {
+        // Said in the log already, unless the run switched the log off.
+        if (!engine::Log::enabled()) {
+            std::fprintf(stderr, "%s\n", engine::Application::failure().c_str());
+        }
+        return 1;
+    }
+    return code;
 }
 
 } // namespace
 
 int run(const Options& options) {
     engine::Application::reset_quit();
-    const std::optional<engine::DataFolderLock> lock = take_data_folder(options);
-    if (!lock) {
+    auto game = std::make_shared<GameRun>(options);
+    game->lock = take_data_folder(options);
+    if (!game->lock) {
         return 1;
     }
-    int code = run_game(options);
-    if (engine::Application::failed()) {
-        // Said in the log already, unless the run switched the log off.
-        if (!engine::Log::enabled()) {
-            std::fprintf(stderr, "%s\n", engine::Application::failure().c_str());
-        }
-        code = 1;
+    if (!start_game(*game)) {
+        game.reset();
+        return exit_code(1);
     }
-    return code;
+    // A desktop runs the frames here; a web page runs them from its animation callback after
+    // this returns (and is told the code at the end).
+    GameRun* running = game.get(); // owned by the finish, which runs after the last frame
+    const auto code = engine::FrameLoop::run([running] { return running->platform->step(); },
+                                             [game]() mutable {
+                                                 game->platform->shutdown();
+                                                 const int code = autoplay_exit_code(game->options, game->autoplay.get());
+                                                 game.reset(); // the engine, the window and the lock go now
+                                                 return exit_code(code);
+                                             });
+    return code.value_or(0);
 }
 
 } // namespace Common::BaseLogic::App

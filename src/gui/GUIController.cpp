@@ -81,7 +81,11 @@ std::vector<GUIScreen*> GUIController::Screens() const {
 
 GUIScreen* GUIController::FoundScreen(const std::type_info& type) const {
     for (const auto& s : _screens) {
-        if (s && typeid(*s.get()) == type) {
+        if (!s) {
+            continue;
+        }
+        const GUIScreen& screen = *s;
+        if (typeid(screen) == type) {
             return s.get();
         }
     }

@@ -1,7 +1,7 @@
 #include "persistence/ExactJsonParser.h"
 
-#include <charconv>
-#include <system_error>
+#include "engine/util/FloatText.h"
+
 #include <vector>
 
 namespace Common::BaseLogic::Data {
@@ -23,10 +23,7 @@ public:
 
     bool number_float(number_float_t value, const string_t& text) override {
         float single = 0.0f;
-        const char* first = text.data();
-        const char* last = text.data() + text.size();
-        auto [end, error] = std::from_chars(first, last, single);
-        if (error == std::errc() && end == last) {
+        if (engine::FloatText::parse(text, single)) {
             return Put(static_cast<double>(single)) != nullptr;
         }
         // Beyond the float range: keep the parser's double, which the reader refuses for a

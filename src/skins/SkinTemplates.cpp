@@ -95,7 +95,7 @@ bool PaintRays(engine::render::SpriteAtlas& atlas) {
         const glm::vec2 l(std::cos(a - half), std::sin(a - half)), r(std::cos(a + half), std::sin(a + half));
         shape = S::unite(shape, S::polygon({c + l * 10.0f, c + l * (n * 0.5f), c + r * (n * 0.5f), c + r * 10.0f}));
     }
-    canvas.fill(shape, [c, n](glm::vec2 p) {
+    canvas.fill(shape, [c](glm::vec2 p) {
         const float t = std::clamp(glm::length(p - c) / (n * 0.5f), 0.0f, 1.0f);
         const float fade = std::clamp((1.0f - t) / 0.5f, 0.0f, 1.0f); // full strength out to half way
         return glm::vec4(1.0f, 1.0f, 1.0f, fade * fade);

@@ -24,8 +24,6 @@ using Reader = engine::DataReader;
 using engine::Need;
 using engine::NumberRange;
 
-constexpr NumberRange kPrice = NumberRange::between(0.0, 2147483647.0);
-
 // The fields every entry has; false when the entry must be left out.
 bool ReadEntry(Reader& r, const Json& entry, const std::string& path, SkinHoseInformationData& out) {
     if (!entry.is_object()) {

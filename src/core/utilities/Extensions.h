@@ -118,8 +118,8 @@ public:
     // The positions 0, 1, ... of the elements, produced as the result is walked.
     template <std::ranges::viewable_range R>
     [[nodiscard]] static auto GetIndexes(R&& ienum) {
-        return Enumerated(std::forward<R>(ienum)) |
-               std::views::transform([](const auto& pair) { return pair.index; });
+        return std::ranges::transform_view(Enumerated(std::forward<R>(ienum)),
+                                           [](const auto& pair) { return pair.index; });
     }
 
     // A shuffled copy; the argument is left as it was. For k from the count down to 2, swaps

@@ -1,5 +1,7 @@
 #include "core/utilities/StringParser.h"
 
+#include "engine/util/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -48,14 +50,7 @@ std::int64_t TotalMilliseconds(float t) {
 
 } // namespace
 
-std::string StringParser::ShortestFloat(float f) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, f);
-    if (error != std::errc()) {
-        return "0";
-    }
-    return std::string(buffer, end);
-}
+std::string StringParser::ShortestFloat(float f) { return engine::FloatText::shortest(f); }
 
 std::string StringParser::GetShortMoney(std::int64_t money) {
     const std::string s = Digits(Magnitude(money));
@@ -106,12 +101,8 @@ std::string StringParser::GetFloatFormat(float value) {
         return value > 0 ? "Infinity" : "-Infinity";
     }
     // Shortest digits d1 d2 ... with the point after pointPos digits.
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    if (error != std::errc()) {
-        return "0.0";
-    }
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string scientific = engine::FloatText::shortest_scientific(std::fabs(value));
+    std::string_view text(scientific);
     const std::size_t e = text.find('e');
     std::string digits;
     for (char c : text.substr(0, e)) {

@@ -111,6 +111,32 @@ void Input::end_events() {
             break;
         }
     }
+    finger_to_mouse();
+}
+
+void Input::finger_to_mouse() {
+    constexpr int kMouseFinger = -1;
+    if (!touch_as_mouse) return;
+    if (finger_mouse_ == kNoFinger) {
+        if (mouse_down_[0]) return; // the real mouse has the button
+        auto first = std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id != kMouseFinger && f.began; });
+        if (first == fingers_.end()) return;
+        finger_mouse_ = first->id;
+        mouse_position_ = first->position;
+        set_mouse_button(0, true);
+        return; // a finger that also lifted in this frame lets go in the next, as its touch ends there
+    }
+    auto finger = std::find_if(fingers_.begin(), fingers_.end(), [this](const Finger& f) { return f.id == finger_mouse_; });
+    if (finger == fingers_.end()) {
+        finger_mouse_ = kNoFinger;
+        set_mouse_button(0, false);
+        return;
+    }
+    mouse_position_ = finger->position;
+    if (finger->ended) {
+        finger_mouse_ = kNoFinger;
+        set_mouse_button(0, false);
+    }
 }
 
 void Input::reset() {
@@ -122,6 +148,7 @@ void Input::reset() {
     fingers_.clear();
     touches_.clear();
     mouse_touch_active_ = false;
+    finger_mouse_ = kNoFinger;
 }
 
 } // namespace engine

@@ -52,6 +52,9 @@ public:
     bool multi_touch_enabled = true;
     // Whether the mouse pointer acts as touch 0 while no real finger is down.
     bool mouse_as_touch = true;
+    // Whether a real finger acts as the mouse's left button, as on a phone: the first finger down
+    // while the mouse's button is up presses it, moves the mouse with it and lets go as it lifts.
+    bool touch_as_mouse = true;
 
     // [SECTION] writing (backends and test scripts)
     // Clears the per-frame edges; call at the start of each frame before feeding events.
@@ -69,6 +72,8 @@ public:
     void reset();
 
 private:
+    void finger_to_mouse();
+
     struct Finger {
         int id;
         glm::vec2 position;
@@ -87,6 +92,8 @@ private:
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     bool mouse_touch_active_ = false;
+    static constexpr int kNoFinger = -2;
+    int finger_mouse_ = kNoFinger; // the real finger acting as the mouse's left button
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/FrameLoop.h"
+
 #include "engine/backend/headless/FixedClock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -51,6 +53,7 @@ Platform::Platform(const PlatformOptions& options, std::unique_ptr<Backend> back
         options_.frames = script_end(); // a scripted run ends after its last shot
     }
     Application::reset_quit();
+    FrameLoop::keep_files();
 
     engine_ = std::make_unique<Engine>(backend_->make_sound());
     engine_->set_haptics(backend_->make_haptics());
@@ -115,6 +118,14 @@ void Platform::draw() {
 }
 
 bool Platform::step() {
+    // A page cannot close itself: the game's quit (the menu's back key) leaves a played run
+    // going there, as a phone puts the game in the background. Scripted, automatic and counted
+    // runs end as anywhere, and so does a failed one.
+    if (FrameLoop::in_page() && Application::quit_requested() && !Application::failed() && options_.frames == 0 &&
+        !options_.fixed_step) {
+        Application::reset_quit();
+        Log::info("The page keeps the game running (a page cannot close itself)");
+    }
     if (!open_ || Application::quit_requested() || (options_.frames > 0 && frame_ >= options_.frames)) {
         return false;
     }

@@ -2,18 +2,23 @@
 
 #include "engine/services/Log.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <string>
 #include <thread>
 
 extern char** environ;
+#else
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -150,6 +155,7 @@ bool Browser::open_url(std::string_view url, Result on_result) {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 bool DesktopBrowser::open_checked(const std::string& url, Report report) {
     // No shell: the opener gets the address as its single argument, whatever it holds.
     std::string program = opener_;
@@ -207,5 +213,19 @@ bool DesktopBrowser::open_checked(const std::string& url, Report report) {
     }
     return true;
 }
+
+#else
+
+bool WebBrowser::open_checked(const std::string& url, Report report) {
+    // A new tab that cannot reach back into the game's page. A browser may block it when no tap
+    // came just before; it says nothing of that to the page (with noopener, window.open answers
+    // null whether or not the tab opened), so the game goes on either way.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    Log::info("[browser] opening " + url);
+    report(true);
+    return true;
+}
+
+#endif
 
 } // namespace engine

@@ -18,6 +18,8 @@
 //                     the address as its one argument: no shell is involved, the game does not
 //                     wait for it, and a background thread collects its exit so no zombie is
 //                     left behind.
+//   WebBrowser        (the browser build) opens the address in a new tab of the browser the
+//                     game runs in, with no access back to the game's page.
 //   RecordingBrowser  opens nothing and keeps the accepted addresses (headless runs, tests);
 //                     its outcome is a shown page unless told there is no browser.
 
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<Results> results_;
 };
 
+#if !defined(__EMSCRIPTEN__)
 class DesktopBrowser : public Browser {
 public:
     // `opener` is looked up on PATH unless it holds a '/'.
@@ -83,6 +86,12 @@ private:
     std::string opener_;
     pid_t last_pid_ = -1;
 };
+#else
+class WebBrowser : public Browser {
+protected:
+    bool open_checked(const std::string& url, Report report) override;
+};
+#endif
 
 class RecordingBrowser : public Browser {
 public:

@@ -15,6 +15,17 @@ namespace {
 
 std::atomic<Files::WriteFaultHook> g_fault_hook{nullptr};
 std::atomic<Files::ReadFaultHook> g_read_fault_hook{nullptr};
+std::atomic<Files::ChangeHook> g_change_hook{nullptr};
+
+// Tells the change hook, when the call that made it returns.
+struct ChangeNotice {
+    ChangeNotice() = default;
+    ChangeNotice(const ChangeNotice&) = delete;
+    ChangeNotice& operator=(const ChangeNotice&) = delete;
+    ~ChangeNotice() {
+        if (auto hook = g_change_hook.load()) hook();
+    }
+};
 
 std::string system_reason(int err) { return std::strerror(err); }
 
@@ -188,6 +199,7 @@ FileReadResult Files::read_file(const std::string& path, std::size_t max_bytes) 
 }
 
 FileResult Files::write_file_atomic(const std::string& path, std::string_view contents) {
+    const ChangeNotice notice;
     if (path.empty()) {
         return {false, "cannot write a file without a name"};
     }
@@ -293,6 +305,7 @@ KeepCopyResult keep_under_free_name(const std::string& path, std::string_view su
 KeepCopyResult Files::keep_corrupt_copy(const std::string& path) { return keep_copy(path, ".corrupt"); }
 
 KeepCopyResult Files::keep_copy(const std::string& path, std::string_view suffix) {
+    const ChangeNotice notice;
     FileReadResult source = read_file(path);
     if (!source.ok) {
         return {false, source.error, {}};
@@ -324,6 +337,7 @@ KeepCopyResult Files::keep_copy(const std::string& path, std::string_view suffix
 }
 
 KeepCopyResult Files::move_aside(const std::string& path, std::string_view suffix) {
+    const ChangeNotice notice;
     // link() takes a name only when it is free (and links a link itself, never its target), so
     // an earlier kept file is never replaced; the old name goes once the new one holds the file.
     return keep_under_free_name(path, suffix, "moved the file aside", [&path](const std::string& candidate, std::string& error) {
@@ -344,6 +358,7 @@ KeepCopyResult Files::move_aside(const std::string& path, std::string_view suffi
 }
 
 FileResult Files::append_file(const std::string& path, std::string_view contents) {
+    const ChangeNotice notice;
     Descriptor file(open_retry(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.valid()) {
         if (errno == ELOOP) {
@@ -366,6 +381,7 @@ bool Files::exists(const std::string& path) {
 }
 
 FileResult Files::remove_file(const std::string& path) {
+    const ChangeNotice notice;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         return {false, failure("cannot remove", path, errno)};
     }
@@ -394,5 +410,7 @@ std::string Files::join(std::string_view folder, std::string_view name) {
 void Files::set_write_fault_hook(WriteFaultHook hook) { g_fault_hook.store(hook); }
 
 void Files::set_read_fault_hook(ReadFaultHook hook) { g_read_fault_hook.store(hook); }
+
+void Files::set_change_hook(ChangeHook hook) { g_change_hook.store(hook); }
 
 } // namespace engine

@@ -102,6 +102,13 @@ public:
     // would, also where the tests run as root. Pass nullptr to remove it.
     using ReadFaultHook = int (*)(const std::string& path);
     static void set_read_fault_hook(ReadFaultHook hook);
+
+    // Called after every call that may have changed files (a write, a kept copy, a move, an
+    // append, a removal), whether it succeeded or not, once the files are as the call leaves
+    // them: a platform whose files live in memory until copied to lasting storage (the browser's)
+    // copies them then. Pass nullptr to remove it.
+    using ChangeHook = void (*)();
+    static void set_change_hook(ChangeHook hook);
 };
 
 } // namespace engine

@@ -11,7 +11,6 @@ namespace {
 using render::ShapeCanvas;
 using S = render::ShapeCanvas;
 constexpr int N = render::UiSprites::kIconSize;
-const glm::vec2 C(N * 0.5f, N * 0.5f);
 const glm::vec4 kWhite(1.0f);
 
 glm::vec4 grey(float v, float a = 1.0f) { return {v, v, v, a}; }

@@ -75,6 +75,50 @@ TEST(Input, TapWithinOneFrameIsStillSeen) {
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
 }
 
+// On a phone (and in a page on one) there is no mouse: the wash's hose reads the left button, so
+// the first finger must press it, drag it and let it go.
+TEST(Input, TheFirstFingerIsTheMousesLeftButton) {
+    Input in;
+    frame(in, [&] { in.touch_down(7, {10, 20}); });
+    EXPECT_TRUE(in.mouse_button_down(0));
+    EXPECT_TRUE(in.mouse_button(0));
+    EXPECT_EQ(in.mouse_position(), glm::vec2(10, 20));
+    ASSERT_EQ(in.touch_count(), 1);
+    EXPECT_EQ(in.touch(0).finger_id, 7) << "the finger stays itself for the UI, never a second touch";
+
+    frame(in, [&] { in.touch_down(8, {50, 50}); in.touch_move(7, {12, 30}); });
+    EXPECT_FALSE(in.mouse_button_down(0));
+    EXPECT_EQ(in.mouse_position(), glm::vec2(12, 30)) << "a second finger does not take the mouse";
+
+    frame(in, [&] { in.touch_up(7, {14, 32}); });
+    EXPECT_TRUE(in.mouse_button_up(0));
+    EXPECT_FALSE(in.mouse_button(0));
+    EXPECT_EQ(in.mouse_position(), glm::vec2(14, 32));
+    frame(in, [&] { in.touch_move(8, {60, 60}); });
+    EXPECT_FALSE(in.mouse_button(0)) << "only a finger that goes down with the button up presses it";
+    frame(in, [&] { in.touch_up(8, {60, 60}); });
+    frame(in, [] {});
+
+    // A tap between two frames is a click: pressed in the first, let go in the next.
+    frame(in, [&] { in.touch_down(9, {5, 5}); in.touch_up(9, {5, 5}); });
+    EXPECT_TRUE(in.mouse_button_down(0));
+    frame(in, [] {});
+    EXPECT_TRUE(in.mouse_button_up(0));
+    EXPECT_FALSE(in.mouse_button(0));
+
+    // The real mouse holding the button keeps it; a finger then changes nothing of the mouse.
+    frame(in, [&] { in.set_mouse_position({100, 100}); in.set_mouse_button(0, true); });
+    frame(in, [&] { in.touch_down(10, {1, 1}); });
+    EXPECT_EQ(in.mouse_position(), glm::vec2(100, 100));
+    frame(in, [&] { in.touch_up(10, {1, 1}); });
+    EXPECT_TRUE(in.mouse_button(0));
+
+    Input off;
+    off.touch_as_mouse = false;
+    frame(off, [&] { off.touch_down(1, {3, 3}); });
+    EXPECT_FALSE(off.mouse_button(0));
+}
+
 TEST(Input, BackIsEscapeOrThePhonesKeyForOneFrame) {
     for (Key k : {Key::Escape, Key::Back}) {
         Input in;

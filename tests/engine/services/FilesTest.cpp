@@ -289,3 +289,51 @@ TEST(Files, ReadFailuresTellTheirKind) {
     }
     EXPECT_TRUE(Files::read_file(path).ok) << "the seam is gone";
 }
+
+namespace {
+
+// What the change hook saw: how often it was called, and the target's contents each time.
+int g_changes = 0;
+std::string g_watched;
+std::string g_seen;
+void CountChange() {
+    ++g_changes;
+    g_seen = Files::exists(g_watched) ? Read(g_watched) : "<missing>";
+}
+
+} // namespace
+
+// The browser copies its in-memory files to lasting storage from this hook: it must come after
+// every call that may have changed a file, with the change already in place, and never for a read.
+TEST(Files, TheChangeHookFollowsEveryChangeOnceItIsInPlace) {
+    test_support::TempDir dir;
+    g_watched = dir.file("save.json");
+    g_changes = 0;
+    Files::set_change_hook(&CountChange);
+    struct Unhook {
+        ~Unhook() { Files::set_change_hook(nullptr); }
+    } unhook;
+
+    ASSERT_TRUE(Files::write_file_atomic(g_watched, "one").ok);
+    EXPECT_EQ(g_changes, 1);
+    EXPECT_EQ(g_seen, "one");
+    ASSERT_TRUE(Files::append_file(g_watched, "+two").ok);
+    EXPECT_EQ(g_changes, 2);
+    EXPECT_EQ(g_seen, "one+two");
+    ASSERT_TRUE(Files::keep_corrupt_copy(g_watched).ok);
+    EXPECT_EQ(g_changes, 3);
+    ASSERT_TRUE(Files::move_aside(g_watched, ".old").ok);
+    EXPECT_EQ(g_changes, 4);
+    EXPECT_EQ(g_seen, "<missing>");
+    ASSERT_TRUE(Files::remove_file(g_watched + ".corrupt").ok);
+    EXPECT_EQ(g_changes, 5);
+
+    // A failed write may have left or removed files too.
+    EXPECT_FALSE(Files::write_file_atomic(dir.file("no/such/folder/x.json"), "x").ok);
+    EXPECT_EQ(g_changes, 6);
+
+    // Reads change nothing.
+    (void)Files::read_file(g_watched + ".old");
+    (void)Files::exists(g_watched);
+    EXPECT_EQ(g_changes, 6);
+}

@@ -13,6 +13,11 @@ float RealClock::begin_frame() {
 }
 
 void RealClock::end_frame(int target_fps) {
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser's animation callback paces the frames (the display's rate), and
+    // a sleep would only stall the page.
+    target_fps = 0;
+#endif
     if (target_fps <= 0) return;
     const auto budget = std::chrono::duration<double>(1.0 / target_fps);
     const auto spent = clock::now() - frame_start_;

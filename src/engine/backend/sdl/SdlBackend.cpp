@@ -38,6 +38,12 @@ SdlBackend::~SdlBackend() {
 
 std::unique_ptr<SoundService> SdlBackend::make_sound() { return std::make_unique<MixerSoundService>(); }
 std::unique_ptr<Haptics> SdlBackend::make_haptics() { return std::make_unique<LogHaptics>(); }
-std::unique_ptr<Browser> SdlBackend::make_browser() { return std::make_unique<DesktopBrowser>(); }
+std::unique_ptr<Browser> SdlBackend::make_browser() {
+#if defined(__EMSCRIPTEN__)
+    return std::make_unique<WebBrowser>(); // a new tab of the browser the page runs in
+#else
+    return std::make_unique<DesktopBrowser>();
+#endif
+}
 
 } // namespace engine

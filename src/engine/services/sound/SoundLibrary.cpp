@@ -15,6 +15,7 @@
 #include <optional>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -105,7 +106,11 @@ std::vector<SoundClip> render_all(const std::vector<SoundRecipe>& recipes) {
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (std::size_t t = 0; t < helpers; ++t) {
-        threads.emplace_back(work);
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had (a browser build has none): this one renders the rest
+        }
     }
     work();
     for (std::thread& thread : threads) {
